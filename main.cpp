@@ -1,0 +1,65 @@
+// vurel: one window with a greeting, the running frame count and a Connect button.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "ui/button.h"
+#include "ui/clickable.h"
+#include "ui/font.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/log.h"
+#include "ui/ops.h"
+#include "ui/shaper.h"
+#include "ui/theme.h"
+#include "ui/window.h"
+
+std::optional<ui::Error> loop(ui::Window& w) {
+  ui::Theme th = ui::newTheme();
+  th.shaper = std::make_shared<ui::Shaper>(ui::withCollection(ui::builtinCollection()));
+  ui::OpList ops;
+  std::int64_t frame = 0;
+  // The click state lasts for the whole loop, so hover, focus and press ink show and the
+  // router hands it an enter only when the pointer really arrives.
+  ui::Clickable connectButton;
+  for (;;) {
+    ui::Event e = w.nextEvent();
+    if (auto* d = std::get_if<ui::DestroyEvent>(&e)) return d->err;
+    auto* fe = std::get_if<ui::FrameEvent>(&e);
+    if (!fe) continue;
+
+    ui::Context gtx = ui::newContext(ops, *fe);
+    char count[32];
+    std::snprintf(count, sizeof count, "%lld", static_cast<long long>(frame));
+    ui::LabelStyle l = ui::h1(th, "vurel gets an UI?\nFrame " + std::string(count));
+    l.color = ui::Color{127, 0, 0, 255};
+    l.alignment = ui::Alignment::Middle;
+    l.layout(gtx);
+    ui::button(th, connectButton, "Connect").layout(gtx);
+    fe->frame(ops);
+    // Two's-complement wrap past the largest count, without signed overflow.
+    frame = static_cast<std::int64_t>(static_cast<std::uint64_t>(frame) + 1);
+  }
+}
+
+namespace {
+
+[[noreturn]] void windowTask() {
+  ui::Window w;
+  std::optional<ui::Error> err = loop(w);
+  if (err) ui::fatal(*err);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+#ifndef VUREL_NO_MAIN
+int main() {
+  std::thread(windowTask).detach();
+  ui::mainHook();
+}
+#endif

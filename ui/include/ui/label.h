@@ -1,0 +1,37 @@
+#pragma once
+// A label: text laid out and painted, nothing else.
+#include <string>
+
+#include "ui/font.h"
+#include "ui/layout.h"
+#include "ui/shaper.h"
+#include "ui/theme.h"
+
+namespace ui {
+
+enum class Alignment : std::uint8_t { Start, End, Middle };
+enum class WrapPolicy : std::uint8_t { Default, Words, Graphemes };
+
+struct LabelStyle {
+  std::string face;
+  FontStyle style = FontStyle::Regular;
+  FontWeight weight = FontWeight::Normal;
+  Color color;
+  Color selectionColor;
+  Alignment alignment = Alignment::Start;
+  int maxLines = 0;  // 0: no limit
+  WrapPolicy wrapPolicy = WrapPolicy::Default;
+  std::string truncator;
+  std::string text;
+  float textSize = 0;        // sp
+  float lineHeight = 0;      // sp; 0: the text's pixel size
+  float lineHeightScale = 0; // 0: 1.2
+  Shaper* shaper = nullptr;
+
+  Dimensions layout(Context& gtx) const;
+};
+
+// The theme's first-level heading style for `text`.
+LabelStyle h1(const Theme& th, std::string text);
+
+}  // namespace ui
