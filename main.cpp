@@ -48,7 +48,7 @@ std::optional<ui::Error> loop(ui::Window& w) {
 
 namespace {
 
-[[noreturn]] void windowTask() {
+[[noreturn, maybe_unused]] void windowTask() {
   ui::Window w;
   std::optional<ui::Error> err = loop(w);
   if (err) ui::fatal(*err);

@@ -1,5 +1,8 @@
 #pragma once
 // A button's click state: hover, focus, presses and the clicks its last update found.
+//
+// It is the identity of the button's input handlers (its address is their tag), and the input
+// router refers to it until a later list no longer registers it: keep it alive that long.
 #include <vector>
 
 #include "ui/input.h"
@@ -8,7 +11,7 @@
 namespace ui {
 
 struct Press {
-  PointF position;
+  PointF position;     // whole pixels, in the button's coordinates
   Time start;
   Time end;            // meaningful once ended
   bool ended = false;
@@ -35,11 +38,16 @@ class Clickable {
   const std::vector<Click>& clicks() const { return clicks_; }
 
  private:
+  void pointer(const input::PointerEvent& e, Time now);
+  void key(const input::KeyEvent& e);
+  void focus(const input::FocusEvent& e);
+
   bool hovered_ = false;
   bool focused_ = false;
   bool pressed_ = false;
   bool keyPressed_ = false;
-  bool entered_ = false;
+  bool entered_ = false;       // entered since the pointer was last cancelled
+  bool wantsFocus_ = false;    // a mouse press asks for the key focus in the next list
   int pressCount_ = 0;
   Time lastPress_{};
   std::vector<Press> history_;

@@ -4,6 +4,8 @@
 //
 // Push operations (offset, clip) open a scope that the next Pop closes; a scope left open runs to
 // the end of the list. Coordinates are pixels in the space of the enclosing offsets.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -83,6 +85,15 @@ class OpList {
     SemanticLabelOp op{std::uint32_t(text_.size()), std::uint32_t(label.size())};
     text_.append(label);
     ops_.push_back(op);
+  }
+
+  // For a widget that records content before it knows where the content goes or what lies
+  // beneath it: the index of the next operation, replacing a recorded one, and moving the
+  // operations [first, last) behind everything recorded after them, in their order.
+  std::size_t size() const { return ops_.size(); }
+  void replace(std::size_t at, const Op& op) { ops_[at] = op; }
+  void moveToEnd(std::size_t first, std::size_t last) {
+    std::rotate(ops_.begin() + std::ptrdiff_t(first), ops_.begin() + std::ptrdiff_t(last), ops_.end());
   }
 
   std::span<const Op> ops() const { return ops_; }

@@ -44,6 +44,8 @@ class Shaper {
   Shaper();
   // Applies the collection option and sets the shaper up at once (installed-font scan included).
   explicit Shaper(CollectionOption collection);
+  // Takes the configuration as it is and sets the shaper up at once.
+  explicit Shaper(ShaperConfig config);
   ~Shaper();
   Shaper(const Shaper&) = delete;
   Shaper& operator=(const Shaper&) = delete;

@@ -19,7 +19,15 @@ namespace {
 enum class Destination { StandardError, SystemLog };
 
 Destination probeDestination() {
-  return fcntl(STDERR_FILENO, F_GETFD) == -1 ? Destination::SystemLog : Destination::StandardError;
+  if (fcntl(STDERR_FILENO, F_GETFD) != -1) return Destination::StandardError;
+  // Keep descriptor 2 taken, or the next file or socket opened (the X connection, say) would get
+  // it, and anything written to "standard error" would land in that.
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0 && null != STDERR_FILENO) {
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  return Destination::SystemLog;
 }
 
 const Destination destination = probeDestination();

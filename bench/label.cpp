@@ -1,0 +1,77 @@
+// A steady frame of the greeting label: layout and recording with warm caches, as every frame
+// after the first does it. Reports the heap allocations made per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "ui/label.h"
+#include "ui/theme.h"
+
+// The counting operator new below hands out malloc memory, so free() is the matching release;
+// GCC cannot see that pairing through the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<std::int64_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+ui::Theme& theme() {
+  static ui::Theme th = [] {
+    ui::Theme t = ui::newTheme();
+    t.shaper = std::make_shared<ui::Shaper>(ui::withCollection(ui::builtinCollection()));
+    return t;
+  }();
+  return th;
+}
+
+// One frame: format the count, style the label, lay it out into the cleared list.
+void frame(ui::OpList& ops, std::int64_t count, ui::Size client) {
+  ops.reset();
+  ui::Context gtx;
+  gtx.constraints = {client, client};
+  gtx.ops = &ops;
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(count));
+  ui::LabelStyle l = ui::h1(theme(), "vurel gets an UI?\nFrame " + std::string(digits));
+  l.color = ui::Color{127, 0, 0, 255};
+  l.alignment = ui::Alignment::Middle;
+  benchmark::DoNotOptimize(l.layout(gtx));
+}
+
+void run(benchmark::State& state, bool sameCount) {
+  ui::OpList ops;
+  const ui::Size client{800, 600};
+  std::int64_t count = 0;
+  for (int i = 0; i < 100; ++i) frame(ops, count++, client);  // warm every cache
+  std::int64_t before = allocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    frame(ops, sameCount ? count : count++, client);
+    ++frames;
+  }
+  state.counters["allocs/frame"] = double(allocations.load() - before) / double(frames ? frames : 1);
+}
+
+// Every frame shows the next count, as the program does.
+void BM_GreetingFrame(benchmark::State& state) { run(state, false); }
+// The same text again: only the layout and the recording are left.
+void BM_GreetingFrameSameText(benchmark::State& state) { run(state, true); }
+
+BENCHMARK(BM_GreetingFrame);
+BENCHMARK(BM_GreetingFrameSameText);
+
+}  // namespace

@@ -1,0 +1,196 @@
+#pragma once
+// Looking at a program's window from outside, through the harness's own X connection: find it,
+// read its size and pixels, save what it shows as a PNG, and close it as a window manager would.
+//
+//   auto w = harness::waitForWindow(x->display(), p.pid(), std::chrono::seconds(10));
+//   harness::Image shot = harness::capture(x->display(), *w);
+//   harness::savePng(shot, harness::outputDir() / "white.png");
+//   harness::sendDelete(x->display(), *w);
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace harness {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "rgb(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+inline constexpr Rgb white{255, 255, 255};
+
+// Pixels in rows from the top, 8-bit RGB as the screen holds them.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<Rgb> pixels;
+  Rgb at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+  // The four corner pixels: top left, top right, bottom left, bottom right.
+  std::array<Rgb, 4> corners() const { return {at(0, 0), at(w - 1, 0), at(0, h - 1), at(w - 1, h - 1)}; }
+};
+
+// The viewable top-level window whose _NET_WM_PID is `pid`, once there is one.
+inline std::optional<Window> waitForWindow(Display* d, pid_t pid, std::chrono::milliseconds timeout) {
+  Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(d, root, &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, rest = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &rest,
+                               &data) == Success && data) {
+          if (n == 1 && *reinterpret_cast<long*>(data) == pid) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) found = children[i];
+          }
+          XFree(data);
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+struct WindowSize {
+  int w = 0, h = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+inline WindowSize clientSize(Display* d, Window w) {
+  XWindowAttributes a{};
+  XGetWindowAttributes(d, w, &a);
+  return {a.width, a.height};
+}
+
+inline std::string title(Display* d, Window w) {
+  char* name = nullptr;
+  std::string text;
+  if (XFetchName(d, w, &name) && name) {
+    text = name;
+    XFree(name);
+  }
+  return text;
+}
+
+inline Image capture(Display* d, Window w) {
+  WindowSize size = clientSize(d, w);
+  Image img{size.w, size.h, {}};
+  XImage* x = XGetImage(d, w, 0, 0, unsigned(size.w), unsigned(size.h), AllPlanes, ZPixmap);
+  if (!x) return {};
+  img.pixels.reserve(std::size_t(size.w) * std::size_t(size.h));
+  for (int y = 0; y < size.h; ++y) {
+    for (int xx = 0; xx < size.w; ++xx) {
+      unsigned long p = XGetPixel(x, xx, y);  // a 24-bit TrueColor screen: 0xRRGGBB
+      img.pixels.push_back({std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+    }
+  }
+  XDestroyImage(x);
+  return img;
+}
+
+// Waits until the window's pixel at (x, y) has colour `c`; the last capture either way.
+inline Image waitForPixel(Display* d, Window w, int x, int y, Rgb c, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  Image img;
+  do {
+    img = capture(d, w);
+    if (x < img.w && y < img.h && img.at(x, y) == c) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return img;
+}
+
+// The window manager's close request (what the title bar's close box sends).
+inline void sendDelete(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
+// PNG without a library: stored (uncompressed) deflate blocks are valid zlib data.
+inline bool savePng(const Image& img, const std::filesystem::path& path) {
+  auto crc32 = [](const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
+  };
+  std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+    put32(file, std::uint32_t(data.size()));
+    std::size_t start = file.size();
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    put32(file, crc32(file.data() + start, file.size() - start));
+  };
+  std::vector<std::uint8_t> header;
+  put32(header, std::uint32_t(img.w));
+  put32(header, std::uint32_t(img.h));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  chunk("IHDR", header);
+
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < img.h; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < img.w; ++x) {
+      Rgb c = img.at(x, y);
+      raw.insert(raw.end(), {c.r, c.g, c.b});
+    }
+  }
+  std::vector<std::uint8_t> z{0x78, 0x01};
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t v : raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::size_t pos = 0;
+  do {
+    std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+    bool last = pos + n == raw.size();
+    z.insert(z.end(), {std::uint8_t(last), std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n),
+                       std::uint8_t(~n >> 8)});
+    z.insert(z.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
+    pos += n;
+  } while (pos < raw.size());
+  put32(z, (b << 16) | a);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  return bool(out);
+}
+
+}  // namespace harness

@@ -1,0 +1,37 @@
+#pragma once
+// Turns a submitted list into a frame on the UI thread: the GPU context at the first frame,
+// fitting on repaint frames, the renderer, drawing; presentation once the list is handed back.
+#include <memory>
+#include <vector>
+
+#include "app/frame_pacing.h"
+#include "app/gpu_context.h"
+#include "gpu/renderer.h"
+#include "ui/error.h"
+#include "ui/ops.h"
+
+namespace ui::detail {
+
+class FrameDrawer {
+ public:
+  explicit FrameDrawer(std::vector<GpuBackend> backends) : backends_(std::move(backends)) {}
+  ~FrameDrawer() { release(); }
+  FrameDrawer(const FrameDrawer&) = delete;
+  FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+  // Reads `ops` only until it returns.
+  Result<void> draw(const OpList& ops, Size size, FrameKind kind);
+  Result<void> present();
+
+  // A paused window gives its renderer up; the next frame makes a new one.
+  void dropRenderer();
+  // Renderer first, then the context: both go before the window does.
+  void release();
+
+ private:
+  std::vector<GpuBackend> backends_;
+  std::unique_ptr<GpuContext> context_;
+  std::unique_ptr<gpu::Renderer> renderer_;
+};
+
+}  // namespace ui::detail
