@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "../tests/gpu/offscreen.h"
+#include "gpu/offscreen.h"
 #include "gpu/renderer.h"
 #include "input/router.h"
 #include "ui/button.h"

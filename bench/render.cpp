@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../tests/gpu/offscreen.h"
+#include "gpu/offscreen.h"
 #include "gpu/gl_renderer.h"
 #include "ui/font.h"
 #include "ui/shaper.h"

@@ -46,6 +46,9 @@ struct Blocked {
   Stage stage;
 };
 
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const Blocked& c, std::ostream* out) { *out << c.name; }
+
 class WhileNoFrameCanCome : public testing::TestWithParam<Blocked> {};
 
 TEST_P(WhileNoFrameCanCome, ARepaintIsDroppedAndADueRedrawWaits) {

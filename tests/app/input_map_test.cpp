@@ -30,6 +30,9 @@ struct ButtonCase {
   Buttons changed, held;
 };
 
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
+
 class ButtonMapping : public testing::TestWithParam<ButtonCase> {};
 
 TEST_P(ButtonMapping, GivesTheButtonAndWhatIsHeldAfterwards) {
@@ -60,6 +63,9 @@ struct WheelCase {
   unsigned button;
   ui::PointF scroll;
 };
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const WheelCase& c, std::ostream* out) { *out << "button " << c.button; }
 
 class Wheel : public testing::TestWithParam<WheelCase> {};
 
@@ -116,6 +122,9 @@ struct KeyCase {
   KeySym sym;
   Key key;
 };
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const KeyCase& c, std::ostream* out) { *out << "keysym " << c.sym; }
 
 class Keys : public testing::TestWithParam<KeyCase> {};
 

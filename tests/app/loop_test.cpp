@@ -15,8 +15,8 @@ const ui::Event running = ui::StageEvent{ui::Stage::Running};
 std::string greeting(std::int64_t n) { return "vurel gets an UI?\nFrame " + std::to_string(n); }
 
 TEST(Loop, TheNthFrameShowsCountNMinusOneWhateverComesBetween) {
-  ScriptRun run({handle, config, running, Frame{}, config, Frame{}, ui::StageEvent{ui::Stage::Inactive},
-                 ui::Event{}, Frame{}, running, ui::ConfigEvent{ui::Size{10, 10}}, Frame{}});
+  ScriptRun run(test::script(handle, config, running, Frame{}, config, Frame{}, ui::StageEvent{ui::Stage::Inactive},
+                 ui::Event{std::monostate{}}, Frame{}, running, ui::ConfigEvent{ui::Size{10, 10}}, Frame{}));
   EXPECT_EQ(run.result, std::nullopt);
   ASSERT_EQ(run.driver->submitted.size(), 4u);
   for (std::size_t n = 0; n < 4; ++n) {
@@ -26,13 +26,13 @@ TEST(Loop, TheNthFrameShowsCountNMinusOneWhateverComesBetween) {
 }
 
 TEST(Loop, RecordsIntoOneListForItsWholeLife) {
-  ScriptRun run({handle, Frame{}, Frame{}, Frame{}});
+  ScriptRun run(test::script(handle, Frame{}, Frame{}, Frame{}));
   ASSERT_EQ(run.driver->submitted.size(), 3u);
   for (const auto& s : run.driver->submitted) EXPECT_EQ(s.list, run.driver->submitted[0].list);
 }
 
 TEST(Loop, EachFrameIsLaidOutAtItsOwnSize) {
-  ScriptRun run({handle, Frame{{800, 600}}, Frame{{500, 300}}});
+  ScriptRun run(test::script(handle, Frame{{800, 600}}, Frame{{500, 300}}));
   ASSERT_EQ(run.driver->submitted.size(), 2u);
   // The button covers the whole of the constraints, which are the frame's size.
   EXPECT_EQ(run.driver->submitted[0].largestFill, (ui::RectF{{0, 0}, {800, 600}}));
@@ -40,28 +40,28 @@ TEST(Loop, EachFrameIsLaidOutAtItsOwnSize) {
 }
 
 TEST(Loop, ADestroyEventWithAnErrorIsReturned) {
-  ScriptRun run({handle, Frame{}, ui::DestroyEvent{ui::Error{"XCreateWindow failed: BadAlloc"}}, Frame{}});
+  ScriptRun run(test::script(handle, Frame{}, ui::DestroyEvent{ui::Error{"XCreateWindow failed: BadAlloc"}}, Frame{}));
   EXPECT_EQ(run.result, ui::Error{"XCreateWindow failed: BadAlloc"});
   EXPECT_EQ(run.driver->submitted.size(), 1u);
   EXPECT_EQ(run.driver->waits, 3);  // nothing is waited for after the destroy event
 }
 
 TEST(Loop, AWindowThatCouldNotBeCreatedEndsItBeforeAnyFrame) {
-  ScriptRun run({ui::DestroyEvent{ui::Error{"XOpenDisplay failed: DISPLAY is not set"}}});
+  ScriptRun run(test::script(ui::DestroyEvent{ui::Error{"XOpenDisplay failed: DISPLAY is not set"}}));
   EXPECT_EQ(run.result, ui::Error{"XOpenDisplay failed: DISPLAY is not set"});
   EXPECT_TRUE(run.driver->submitted.empty());
   EXPECT_EQ(run.driver->waits, 1);
 }
 
 TEST(Loop, ClosedBeforeAnyFrameReturnsNoError) {
-  ScriptRun run({handle, config, running, ui::WindowHandleEvent{}, ui::DestroyEvent{}});
+  ScriptRun run(test::script(handle, config, running, ui::WindowHandleEvent{}, ui::DestroyEvent{}));
   EXPECT_EQ(run.result, std::nullopt);
   EXPECT_TRUE(run.driver->submitted.empty());
 }
 
 TEST(Loop, AFailedFrameShowsOneEventLate) {
   // The failing frame's submission returns, and the very next wait yields the destroy event.
-  ScriptRun run({handle, Frame{}, Frame{.failDrawing = true}, Frame{}, Frame{}});
+  ScriptRun run(test::script(handle, Frame{}, Frame{.failDrawing = true}, Frame{}, Frame{}));
   EXPECT_EQ(run.result, ui::Error{"eglSwapBuffers failed (300d)"});
   EXPECT_EQ(run.driver->submitted.size(), 2u);
   EXPECT_EQ(run.driver->waits, 4);  // handle, frame, failing frame, destroy

@@ -11,6 +11,9 @@ struct DpiCase {
   float dpi;  // what the window uses
 };
 
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const DpiCase& c, std::ostream* out) { *out << c.name; }
+
 class DisplayDpi : public testing::TestWithParam<DpiCase> {};
 
 TEST_P(DisplayDpi, IsXftDpiElse96) { EXPECT_EQ(ui::x11::displayDpi(GetParam().resources), GetParam().dpi); }

@@ -89,6 +89,16 @@ class ScriptedDriver final : public ui::detail::WindowDriver, ui::detail::FrameS
   std::optional<ui::Error> failure_;
 };
 
+// A script from its steps, each an event or a frame. (Built one by one: a braced list of variants
+// of variants trips GCC 12's uninitialised-use warning under the sanitizers.)
+template <class... S>
+std::vector<Step> script(const S&... steps) {
+  std::vector<Step> v;
+  v.reserve(sizeof...(steps));
+  (v.push_back(Step(steps)), ...);
+  return v;
+}
+
 // Runs `loop` over a script. The window (and with it the driver) lives as long as the run.
 struct ScriptRun {
   explicit ScriptRun(std::vector<Step> script) {

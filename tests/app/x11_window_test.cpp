@@ -87,6 +87,11 @@ TEST_F(X11Window, OpensWithTheHandleThenShowsAndThenAsksForFrames) {
   XGetWindowAttributes(x_->display(), Window(*handle->handle), &a);
   EXPECT_EQ(a.map_state, IsViewable);
   EXPECT_EQ(harness::title(x_->display(), Window(*handle->handle)), "vurel");
+  // With no window manager to ask, the window takes the keyboard focus itself.
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x_->display(), &focus, &revert);
+  EXPECT_EQ(focus, Window(*handle->handle));
 }
 
 TEST_F(X11Window, FramesCarryTheMetricOfTheDpi) {

@@ -51,6 +51,9 @@ struct InsetCase {
   ui::Size size;
 };
 
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const InsetCase& c, std::ostream* out) { *out << c.name; }
+
 class Insets : public testing::TestWithParam<InsetCase> {};
 
 TEST_P(Insets, RecordTheOffsetFirstAndShrinkTheConstraints) {

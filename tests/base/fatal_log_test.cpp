@@ -25,6 +25,9 @@ struct LineCase {
   std::string line;
 };
 
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 class FatalLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(FatalLine, IsHeaderTextAndOneNewline) {

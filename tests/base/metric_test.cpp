@@ -14,6 +14,9 @@ struct DpiCase {
   int width, height;  // 800 by 600 dp in pixels
 };
 
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const DpiCase& c, std::ostream* out) { *out << c.dpi << " dpi"; }
+
 class MetricAtDpi : public testing::TestWithParam<DpiCase> {};
 
 TEST_P(MetricAtDpi, GivesTheFactorAndTheDefaultWindowSize) {
@@ -41,6 +44,9 @@ struct RoundCase {
   float value, factor;
   int pixels;
 };
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const RoundCase& c, std::ostream* out) { *out << c.value << " x " << c.factor; }
 
 class ToPixels : public testing::TestWithParam<RoundCase> {};
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png.h"
 #include "ui/error.h"
 #include "ui/geometry.h"
 
@@ -140,84 +141,8 @@ class Offscreen {
   Size size_;
 };
 
-// PNG writing without a library: stored (uncompressed) deflate blocks are valid zlib data, and
-// test images are small.
-namespace png_detail {
-
-inline std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-inline void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
-}
-
-inline void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-  put32(out, std::uint32_t(data.size()));
-  std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put32(out, crc32(out.data() + start, out.size() - start));
-}
-
-}  // namespace png_detail
-
 inline bool writePng(const Image& img, const std::filesystem::path& path) {
-  using namespace png_detail;
-  std::vector<std::uint8_t> raw;  // filter byte 0, then the row
-  raw.reserve(std::size_t(img.h) * (std::size_t(img.w) * 4 + 1));
-  for (int y = 0; y < img.h; ++y) {
-    raw.push_back(0);
-    auto row = img.rgba.begin() + std::ptrdiff_t(std::size_t(y) * img.w * 4);
-    raw.insert(raw.end(), row, row + img.w * 4);
-  }
-  std::vector<std::uint8_t> z{0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
-    std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    bool last = pos + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(std::uint8_t(n));
-    z.push_back(std::uint8_t(n >> 8));
-    z.push_back(std::uint8_t(~n));
-    z.push_back(std::uint8_t(~n >> 8));
-    z.insert(z.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
-    pos += n;
-    if (last) break;
-  }
-  put32(z, (b << 16) | a);
-
-  std::vector<std::uint8_t> header;
-  put32(header, std::uint32_t(img.w));
-  put32(header, std::uint32_t(img.h));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-
-  std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  chunk(file, "IHDR", header);
-  chunk(file, "IDAT", z);
-  chunk(file, "IEND", {});
-
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && ok;
+  return test_support::writePng(path, img.w, img.h, 4, img.rgba.data());
 }
 
 }  // namespace ui::test

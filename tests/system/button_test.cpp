@@ -115,7 +115,9 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
   harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 5s);
 
-  // Before any mouse event over the window, frames come only when asked for.
+  // Before any mouse event over the window, frames come only when asked for (after a moment
+  // for any repaint of the opening to land).
+  std::this_thread::sleep_for(300ms);
   int before = framesDrawn(*s.program);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(framesDrawn(*s.program), before);
@@ -125,9 +127,11 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   harness::savePng(hover, harness::outputDir() / "button-hover.png");
   EXPECT_EQ(hover.at(kProbeX, kProbeY), kHover);
 
+  // While the button is held the ink grows and fades in to its full strength, then stays; a slow
+  // machine (a sanitizer build) only takes longer to get there.
   ASSERT_TRUE(xdotool(s, "mousedown 1"));
-  std::this_thread::sleep_for(300ms);
-  harness::Image pressed = harness::capture(s.x->display(), s.window);
+  harness::Image pressed = harness::waitForImage(
+      s.x->display(), s.window, [](const harness::Image& img) { return greyish(img.at(200, 150)); }, 5s);
   harness::savePng(pressed, harness::outputDir() / "button-pressed.png");
   EXPECT_TRUE(greyish(pressed.at(200, 150))) << pressed.at(200, 150);
 

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/png.h"
+
 namespace harness {
 
 struct Rgb {
@@ -110,16 +112,23 @@ inline Image capture(Display* d, Window w) {
   return img;
 }
 
-// Waits until the window's pixel at (x, y) has colour `c`; the last capture either way.
-inline Image waitForPixel(Display* d, Window w, int x, int y, Rgb c, std::chrono::milliseconds timeout) {
+// Captures the window until `done(image)` holds or the time is up; the last capture either way.
+template <class Done>
+Image waitForImage(Display* d, Window w, Done done, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   Image img;
   do {
     img = capture(d, w);
-    if (x < img.w && y < img.h && img.at(x, y) == c) break;
+    if (done(img)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < deadline);
   return img;
+}
+
+// Waits until the window's pixel at (x, y) has colour `c`; the last capture either way.
+inline Image waitForPixel(Display* d, Window w, int x, int y, Rgb c, std::chrono::milliseconds timeout) {
+  return waitForImage(d, w, [&](const Image& img) { return x < img.w && y < img.h && img.at(x, y) == c; },
+                      timeout);
 }
 
 // The window manager's close request (what the title bar's close box sends).
@@ -135,62 +144,9 @@ inline void sendDelete(Display* d, Window w) {
   XSync(d, False);
 }
 
-// PNG without a library: stored (uncompressed) deflate blocks are valid zlib data.
 inline bool savePng(const Image& img, const std::filesystem::path& path) {
-  auto crc32 = [](const std::uint8_t* p, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-      c ^= p[i];
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return ~c;
-  };
-  auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
-  };
-  std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
-    put32(file, std::uint32_t(data.size()));
-    std::size_t start = file.size();
-    file.insert(file.end(), type, type + 4);
-    file.insert(file.end(), data.begin(), data.end());
-    put32(file, crc32(file.data() + start, file.size() - start));
-  };
-  std::vector<std::uint8_t> header;
-  put32(header, std::uint32_t(img.w));
-  put32(header, std::uint32_t(img.h));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-  chunk("IHDR", header);
-
-  std::vector<std::uint8_t> raw;
-  for (int y = 0; y < img.h; ++y) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < img.w; ++x) {
-      Rgb c = img.at(x, y);
-      raw.insert(raw.end(), {c.r, c.g, c.b});
-    }
-  }
-  std::vector<std::uint8_t> z{0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  std::size_t pos = 0;
-  do {
-    std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    bool last = pos + n == raw.size();
-    z.insert(z.end(), {std::uint8_t(last), std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n),
-                       std::uint8_t(~n >> 8)});
-    z.insert(z.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  put32(z, (b << 16) | a);
-  chunk("IDAT", z);
-  chunk("IEND", {});
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  return bool(out);
+  static_assert(sizeof(Rgb) == 3, "pixels are packed RGB");
+  return test_support::writePng(path, img.w, img.h, 3, reinterpret_cast<const std::uint8_t*>(img.pixels.data()));
 }
 
 }  // namespace harness

@@ -2,7 +2,7 @@
 // ends when the window system fails it.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "system/program.h"
 #include "system/screen.h"
@@ -13,8 +13,25 @@ namespace {
 using namespace std::chrono_literals;
 using harness::Program;
 
-// One dated line: "YYYY/MM/DD HH:MM:SS " and the text, then a newline.
-const std::string header = R"(\d{4}/(0[1-9]|1[0-2])/(0[1-9]|[12]\d|3[01]) ([01]\d|2[0-3]):[0-5]\d:[0-5]\d )";
+// The text of one fatal line, "YYYY/MM/DD HH:MM:SS text\n", when `out` is exactly that.
+std::optional<std::string> fatalText(const std::string& out) {
+  const std::string form = "dddd/dd/dd dd:dd:dd ";
+  if (out.size() < form.size() + 1 || out.back() != '\n') return std::nullopt;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    bool ok = form[i] == 'd' ? std::isdigit(static_cast<unsigned char>(out[i])) != 0 : out[i] == form[i];
+    if (!ok) return std::nullopt;
+  }
+  auto field = [&](std::size_t at) { return std::stoi(out.substr(at, 2)); };
+  if (field(5) < 1 || field(5) > 12 || field(8) < 1 || field(8) > 31 || field(11) > 23 || field(14) > 59 ||
+      field(17) > 59) {
+    return std::nullopt;
+  }
+  std::string text = out.substr(form.size(), out.size() - form.size() - 1);
+  if (text.find('\n') != std::string::npos) return std::nullopt;  // one line only
+  return text;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 struct Running {
   std::unique_ptr<harness::Xvfb> x;
@@ -50,6 +67,9 @@ struct SizeCase {
   int dpi;  // 0: no Xft.dpi at all
   harness::WindowSize client;
 };
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.dpi << " dpi"; }
 
 class OpeningSize : public testing::TestWithParam<SizeCase> {};
 
@@ -135,8 +155,11 @@ TEST(Window, EachRepaintRequestGivesOneFrame) {
 struct NoDisplayCase {
   const char* name;
   std::string display;  // empty: DISPLAY unset
-  std::string text;     // a regular expression for the line after the header
+  std::string text;     // how the line goes on after the header
 };
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class NoDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
@@ -145,13 +168,15 @@ TEST_P(NoDisplay, GivesOneFatalLineAndStatus1) {
   ASSERT_TRUE(p.started());
   EXPECT_EQ(p.waitExit(20s), 1);
   std::string err = p.stderrText();
-  EXPECT_TRUE(std::regex_match(err, std::regex(header + GetParam().text + "\n"))) << err;
+  auto text = fatalText(err);
+  ASSERT_TRUE(text) << err;
+  EXPECT_TRUE(startsWith(*text, GetParam().text)) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, NoDisplay,
     testing::Values(NoDisplayCase{"unset", "", "XOpenDisplay failed: DISPLAY is not set"},
-                    NoDisplayCase{"absent", ":4242", "XOpenDisplay failed: cannot open display \":4242\".*"}),
+                    NoDisplayCase{"absent", ":4242", "XOpenDisplay failed: cannot open display \":4242\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Window, WithoutStandardErrorAFailureStillEndsWithStatus1) {
@@ -167,7 +192,9 @@ TEST(Window, LosingTheServerGivesOneFatalLineAndStatus1) {
   r.x->kill();
   EXPECT_EQ(r.program->waitExit(20s), 1);
   std::string err = r.program->stderrText();
-  EXPECT_TRUE(std::regex_match(err, std::regex(header + "X connection to \":\\d+\" lost: [^\n]+\n"))) << err;
+  auto text = fatalText(err);
+  ASSERT_TRUE(text) << err;
+  EXPECT_TRUE(startsWith(*text, "X connection to \"" + r.x->name() + "\" lost: ")) << err;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -62,7 +64,9 @@ class Xvfb {
     }
     close(pipeFds[0]);
     if (number.find('\n') == std::string::npos) return nullptr;
-    x->name_ = ":" + number.substr(0, number.find('\n'));
+    char name[32];
+    std::snprintf(name, sizeof name, ":%d", std::atoi(number.c_str()));
+    x->name_ = name;
     x->display_ = XOpenDisplay(x->name_.c_str());
     if (!x->display_) return nullptr;
     return x;

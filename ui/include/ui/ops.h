@@ -97,8 +97,11 @@ class OpList {
   }
 
   std::span<const Op> ops() const { return ops_; }
+  // A run recorded by hand through add() may name more glyphs than the list holds: clamp it.
   std::span<const GlyphPosition> glyphs(const GlyphRunOp& run) const {
-    return std::span(glyphs_).subspan(run.first, run.count);
+    std::size_t first = std::min<std::size_t>(run.first, glyphs_.size());
+    std::size_t count = std::min<std::size_t>(run.count, glyphs_.size() - first);
+    return std::span(glyphs_).subspan(first, count);
   }
   std::string_view text(const SemanticLabelOp& op) const {
     return std::string_view(text_).substr(op.offset, op.length);

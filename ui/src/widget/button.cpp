@@ -22,8 +22,14 @@ Dimensions ButtonStyle::layout(Context& gtx) const {
   int top = gtx.dp(inset.top), bottom = gtx.dp(inset.bottom);
   int left = gtx.dp(inset.left), right = gtx.dp(inset.right);
   Size inner{max.w - left - right, max.h - top - bottom};
-  if (inner.w < 0) inner = {0, inner.h}, left = right = 0;
-  if (inner.h < 0) inner = {inner.w, 0}, top = bottom = 0;
+  if (inner.w < 0) {
+    inner.w = 0;
+    left = right = 0;
+  }
+  if (inner.h < 0) {
+    inner.h = 0;
+    top = bottom = 0;
+  }
 
   // The text is recorded first, inside an offset that is set once its size is known, and moved
   // above the background afterwards.

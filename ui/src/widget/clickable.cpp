@@ -58,7 +58,7 @@ void Clickable::pointer(const input::PointerEvent& e, Time now) {
     }
     case PointerKind::Release: {
       // A mouse press lasts while the primary button is held.
-      if (!pressed_ || (e.source == input::Source::Mouse && primary)) break;
+      if (!pressed_ || (e.source == input::Source::Mouse && primary) || history_.empty()) break;
       pressed_ = false;
       Press& p = history_.back();
       p.ended = true;
