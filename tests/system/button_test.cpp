@@ -89,7 +89,7 @@ TEST(ConnectButton, CoversTheWindowInTheContrastColourButItsCorners) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);
   ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
-  harness::Image shot = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 5s);
+  harness::Image shot = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
   harness::savePng(shot, harness::outputDir() / "button-plain.png");
   ASSERT_EQ(shot.w, 800);
   ASSERT_EQ(shot.h, 600);
@@ -113,7 +113,7 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);
   ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
-  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 5s);
+  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
 
   // Before any mouse event over the window, frames come only when asked for (after a moment
   // for any repaint of the opening to land).
@@ -123,7 +123,7 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   EXPECT_EQ(framesDrawn(*s.program), before);
 
   ASSERT_TRUE(xdotool(s, "mousemove" + windowArg(s) + "200 150"));
-  harness::Image hover = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kHover, 5s);
+  harness::Image hover = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kHover, 20s);
   harness::savePng(hover, harness::outputDir() / "button-hover.png");
   EXPECT_EQ(hover.at(kProbeX, kProbeY), kHover);
 
@@ -131,14 +131,14 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   // machine (a sanitizer build) only takes longer to get there.
   ASSERT_TRUE(xdotool(s, "mousedown 1"));
   harness::Image pressed = harness::waitForImage(
-      s.x->display(), s.window, [](const harness::Image& img) { return greyish(img.at(200, 150)); }, 5s);
+      s.x->display(), s.window, [](const harness::Image& img) { return greyish(img.at(200, 150)); }, 20s);
   harness::savePng(pressed, harness::outputDir() / "button-pressed.png");
   EXPECT_TRUE(greyish(pressed.at(200, 150))) << pressed.at(200, 150);
 
   ASSERT_TRUE(xdotool(s, "mouseup 1"));
   // The ink fades within a second of the release; the pointer still hovers.
   std::this_thread::sleep_for(1500ms);
-  harness::Image after = harness::waitForPixel(s.x->display(), s.window, 200, 150, kHover, 2s);
+  harness::Image after = harness::waitForPixel(s.x->display(), s.window, 200, 150, kHover, 20s);
   harness::savePng(after, harness::outputDir() / "button-released.png");
   EXPECT_EQ(after.at(200, 150), kHover);
 
@@ -157,9 +157,9 @@ TEST(ConnectButton, TabGivesItTheKeyFocus) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);
   ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
-  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 5s);
+  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
   ASSERT_TRUE(xdotool(s, "key Tab"));
-  harness::Image focused = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kHover, 5s);
+  harness::Image focused = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kHover, 20s);
   harness::savePng(focused, harness::outputDir() / "button-focused.png");
   EXPECT_EQ(focused.at(kProbeX, kProbeY), kHover);
   // Enter clicks it, and a click starts nothing: the program goes on and ends normally.

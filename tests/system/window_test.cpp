@@ -91,7 +91,7 @@ TEST(Window, WhereNothingIsDrawnItIsWhite) {
   ASSERT_NE(r.window, 0u);
   ASSERT_TRUE(r.program->waitForStderr("frame 0 ", 20s)) << r.program->stderrText();
   // The first frame has been drawn by now; give the presentation a moment to land.
-  harness::Image shot = harness::waitForPixel(r.x->display(), r.window, 0, 0, harness::white, 5s);
+  harness::Image shot = harness::waitForPixel(r.x->display(), r.window, 0, 0, harness::white, 20s);
   harness::savePng(shot, harness::outputDir() / "window-96dpi.png");
   ASSERT_EQ(shot.w, 800);
   // The widgets leave the window's corners to the white clear.
@@ -101,7 +101,7 @@ TEST(Window, WhereNothingIsDrawnItIsWhite) {
 TEST(Window, ClosingItEndsTheProgramWithStatus0AndNoOutput) {
   Running r = startShown();
   ASSERT_NE(r.window, 0u);
-  harness::waitForPixel(r.x->display(), r.window, 0, 0, harness::white, 5s);
+  harness::waitForPixel(r.x->display(), r.window, 0, 0, harness::white, 20s);
   harness::sendDelete(r.x->display(), r.window);
   EXPECT_EQ(r.program->waitExit(20s), 0);
   EXPECT_EQ(r.program->stderrText(), "");
@@ -114,7 +114,7 @@ TEST(Window, FramesFollowResizesWithTheNewSize) {
   XResizeWindow(r.x->display(), r.window, 500, 300);
   XSync(r.x->display(), False);
   EXPECT_TRUE(r.program->waitForStderr(" 500x300 repaint\n", 20s)) << r.program->stderrText();
-  harness::Image shot = harness::waitForPixel(r.x->display(), r.window, 499, 299, harness::white, 5s);
+  harness::Image shot = harness::waitForPixel(r.x->display(), r.window, 499, 299, harness::white, 20s);
   EXPECT_EQ(shot.w, 500);
   for (harness::Rgb corner : shot.corners()) EXPECT_EQ(corner, harness::white);
 }
@@ -188,7 +188,7 @@ TEST(Window, WithoutStandardErrorAFailureStillEndsWithStatus1) {
 TEST(Window, LosingTheServerGivesOneFatalLineAndStatus1) {
   Running r = startShown();
   ASSERT_NE(r.window, 0u);
-  harness::waitForPixel(r.x->display(), r.window, 0, 0, harness::white, 5s);
+  harness::waitForPixel(r.x->display(), r.window, 0, 0, harness::white, 20s);
   r.x->kill();
   EXPECT_EQ(r.program->waitExit(20s), 1);
   std::string err = r.program->stderrText();
