@@ -28,10 +28,17 @@ struct Shown {
   std::unique_ptr<harness::Xvfb> x;
   std::optional<Program> program;
   Window window = 0;
+  harness::Image plain;  // the window once it shows the plain button
 };
 
-// The program on a fresh server with its frame log on, its first frame drawn, and the pointer
-// parked outside its window.
+// Runs xdotool against the server; true when it succeeded.
+bool xdotool(const Shown& s, const std::string& args) {
+  std::string command = "DISPLAY=" + s.x->name() + " xdotool " + args + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The program on a fresh server with its frame log on, the pointer parked outside its window,
+// and the plain button drawn.
 Shown startShown() {
   Shown s;
   s.x = harness::Xvfb::start();
@@ -46,13 +53,9 @@ Shown startShown() {
     return s;
   }
   s.window = *w;
+  if (!xdotool(s, "mousemove 1900 1060")) ADD_FAILURE() << "xdotool failed";
+  s.plain = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
   return s;
-}
-
-// Runs xdotool against the server; true when it succeeded.
-bool xdotool(const Shown& s, const std::string& args) {
-  std::string command = "DISPLAY=" + s.x->name() + " xdotool " + args + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
 }
 
 std::string windowArg(const Shown& s) { return " --window " + std::to_string(s.window) + " "; }
@@ -88,8 +91,7 @@ bool greyish(Rgb c) {
 TEST(ConnectButton, CoversTheWindowInTheContrastColourButItsCorners) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);
-  ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
-  harness::Image shot = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
+  const harness::Image& shot = s.plain;
   harness::savePng(shot, harness::outputDir() / "button-plain.png");
   ASSERT_EQ(shot.w, 800);
   ASSERT_EQ(shot.h, 600);
@@ -112,8 +114,6 @@ TEST(ConnectButton, CoversTheWindowInTheContrastColourButItsCorners) {
 TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);
-  ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
-  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
 
   // Before any mouse event over the window, frames come only when asked for (after a moment
   // for any repaint of the opening to land).
@@ -156,8 +156,6 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
 TEST(ConnectButton, TabGivesItTheKeyFocus) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);
-  ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
-  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
   ASSERT_TRUE(xdotool(s, "key Tab"));
   harness::Image focused = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kHover, 20s);
   harness::savePng(focused, harness::outputDir() / "button-focused.png");
