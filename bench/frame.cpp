@@ -1,6 +1,7 @@
-// A steady frame of the program: the greeting label and the Connect button laid out into one
-// list, the list handed to the input router, and (for the drawn variants) drawn by the GPU
-// renderer on an offscreen target. Reports heap allocations per frame beside the time.
+// A steady frame of the program, through its own `loop`: the greeting label and the Connect
+// button laid out into one list, the list handed to the input router, and (for the drawn
+// variants) drawn by the GPU renderer on an offscreen target. Reports heap allocations per frame
+// beside the time.
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 
@@ -12,14 +13,15 @@
 #include <new>
 #include <string>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "app/driver.h"
 #include "gpu/offscreen.h"
 #include "gpu/renderer.h"
 #include "input/router.h"
-#include "ui/button.h"
-#include "ui/clickable.h"
-#include "ui/label.h"
-#include "ui/layout.h"
-#include "ui/theme.h"
+#include "ui/window.h"
 
 // Counts every heap allocation in the process.
 namespace {
@@ -47,70 +49,76 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
+std::optional<ui::Error> loop(ui::Window& w);  // main.cpp, linked in without its main
+
 namespace {
 
-// What loop holds for its whole life, and what the UI thread holds beside it.
-struct Program {
-  ui::Theme th = ui::newTheme();
-  ui::OpList ops;
-  ui::Clickable connectButton;
-  ui::input::Router router;
-  std::int64_t frame = 0;
+// Drives the program's own `loop` as the UI thread would, without a window system: it yields the
+// window-handle event, then frame events, each answered by a submission that the input router
+// takes (and, where a renderer is given, that is drawn), until the benchmark has its samples.
+class BenchDriver final : public ui::detail::WindowDriver, ui::detail::FrameSink {
+ public:
+  BenchDriver(benchmark::State& state, ui::Size size, ui::gpu::Renderer* renderer)
+      : state_(state), size_(size), renderer_(renderer) {}
 
-  Program() { th.shaper = std::make_shared<ui::Shaper>(ui::withCollection(ui::builtinCollection())); }
-
-  // One frame of loop, then the router taking the list, as the UI thread does.
-  void layout(ui::Size size) {
+  ui::Event nextEvent() override {
+    if (!opened_) {
+      opened_ = true;
+      return ui::WindowHandleEvent{std::uintptr_t(1)};
+    }
+    if (failed_) return ui::DestroyEvent{ui::Error{"drawing failed"}};
+    // Warm the shaper's caches, the list and the atlas before the samples start.
+    if (warmup_ > 0) {
+      --warmup_;
+    } else {
+      if (before_ == 0) before_ = allocations.load();
+      if (!state_.KeepRunning()) return ui::DestroyEvent{};
+    }
     ui::FrameEvent e;
-    e.now = ui::Time{} + std::chrono::hours(1) + std::chrono::milliseconds(16 * frame);
-    e.size = size;
-    e.queue = &router;
-    ui::Context gtx = ui::newContext(ops, e);
-    char count[32];
-    std::snprintf(count, sizeof count, "%lld", static_cast<long long>(frame));
-    ui::LabelStyle l = ui::h1(th, "vurel gets an UI?\nFrame " + std::string(count));
-    l.color = ui::Color{127, 0, 0, 255};
-    l.alignment = ui::Alignment::Middle;
-    l.layout(gtx);
-    ui::button(th, connectButton, "Connect").layout(gtx);
-    benchmark::DoNotOptimize(router.frame(ops));
-    ++frame;
+    e.now = ui::Time{} + std::chrono::hours(1) + std::chrono::milliseconds(16 * frames_++);
+    e.size = size_;
+    e.queue = &router_;
+    e.sink = this;
+    return e;
   }
+
+  void submit(ui::OpList& ops) override {
+    if (renderer_) {
+      failed_ = !renderer_->draw(ops, size_).has_value();
+      glFinish();  // count the drawing itself, not only its submission
+    }
+    benchmark::DoNotOptimize(router_.frame(ops));
+  }
+
+  std::uint64_t allocationsBefore() const { return before_; }
+  bool failed() const { return failed_; }
+
+ private:
+  benchmark::State& state_;
+  ui::Size size_;
+  ui::gpu::Renderer* renderer_;
+  ui::input::Router router_;
+  bool opened_ = false, failed_ = false;
+  int warmup_ = 50;
+  std::int64_t frames_ = 0;
+  std::uint64_t before_ = 0;
 };
 
-void reportAllocations(benchmark::State& state, std::uint64_t before) {
-  state.counters["allocs/frame"] = benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+void runLoop(benchmark::State& state, ui::Size size, ui::gpu::Renderer* renderer) {
+  auto driver = std::make_unique<BenchDriver>(state, size, renderer);
+  BenchDriver& d = *driver;
+  ui::Window w(std::move(driver));
+  std::optional<ui::Error> err = loop(w);
+  if (err) state.SkipWithError(err->text.c_str());
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(allocations.load() - d.allocationsBefore()) / double(std::max<std::int64_t>(state.iterations(), 1)));
 }
 
-void BM_SteadyFrameLayout(benchmark::State& state) {
-  Program p;
-  const ui::Size size{800, 600};
-  for (int i = 0; i < 50; ++i) p.layout(size);  // warm the shaper's and the list's caches
-  const std::uint64_t before = allocations.load();
-  for (auto _ : state) p.layout(size);
-  reportAllocations(state, before);
-}
+// A steady frame of `loop`: greeting and button laid out into the one list, the router taking it.
+void BM_SteadyFrameLayout(benchmark::State& state) { runLoop(state, {800, 600}, nullptr); }
 BENCHMARK(BM_SteadyFrameLayout);
 
-// The button alone, to tell its share of the frame from the label's.
-void BM_SteadyButtonLayout(benchmark::State& state) {
-  Program p;
-  const ui::Size size{800, 600};
-  ui::FrameEvent e;
-  e.size = size;
-  e.queue = &p.router;
-  auto frame = [&] {
-    ui::Context gtx = ui::newContext(p.ops, e);
-    ui::button(p.th, p.connectButton, "Connect").layout(gtx);
-    benchmark::DoNotOptimize(p.router.frame(p.ops));
-  };
-  for (int i = 0; i < 50; ++i) frame();
-  const std::uint64_t before = allocations.load();
-  for (auto _ : state) frame();
-  reportAllocations(state, before);
-}
-BENCHMARK(BM_SteadyButtonLayout);
-
+// The same frame drawn by the GPU renderer on an offscreen target.
 void BM_SteadyFrameDrawn(benchmark::State& state) {
   const ui::Size size{int(state.range(0)), int(state.range(1))};
   auto offscreen = ui::test::Offscreen::create(size);
@@ -123,22 +131,7 @@ void BM_SteadyFrameDrawn(benchmark::State& state) {
     state.SkipWithError(renderer.error().text.c_str());
     return;
   }
-  Program p;
-  auto frame = [&] {
-    p.layout(size);
-    auto drawn = (*renderer)->draw(p.ops, size);
-    glFinish();  // count the drawing itself, not only its submission
-    return drawn.has_value();
-  };
-  for (int i = 0; i < 20; ++i) frame();
-  const std::uint64_t before = allocations.load();
-  for (auto _ : state) {
-    if (!frame()) {
-      state.SkipWithError("drawing failed");
-      break;
-    }
-  }
-  reportAllocations(state, before);
+  runLoop(state, size, renderer->get());
   renderer->reset();  // its GL objects go while the context still stands
 }
 BENCHMARK(BM_SteadyFrameDrawn)
