@@ -101,7 +101,7 @@ TEST(InputMap, MotionIsAMoveWithTheButtonsHeld) {
   EXPECT_EQ(p->position, (ui::PointF{5, 6}));
 }
 
-TEST(InputMap, CrossingsAreNoLeaveExceptWhenAnotherClientGrabs) {
+TEST(InputMap, CrossingsMoveLeaveOrCancel) {
   XEvent e{};
   e.xcrossing.x = 3;
   e.xcrossing.y = 4;
@@ -111,6 +111,15 @@ TEST(InputMap, CrossingsAreNoLeaveExceptWhenAnotherClientGrabs) {
   ASSERT_TRUE(enter);
   EXPECT_EQ(enter->kind, PointerKind::Move);  // the pointer is now here
   e.type = LeaveNotify;
+  e.xcrossing.detail = NotifyAncestor;
+  auto left = ui::x11::pointerOf(e, ui::Time{});
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->kind, PointerKind::Leave);
+  // Into a child window of ours, or the end of a grab: the pointer has not gone anywhere.
+  e.xcrossing.detail = NotifyInferior;
+  EXPECT_FALSE(ui::x11::pointerOf(e, ui::Time{}));
+  e.xcrossing.detail = NotifyAncestor;
+  e.xcrossing.mode = NotifyUngrab;
   EXPECT_FALSE(ui::x11::pointerOf(e, ui::Time{}));
   e.xcrossing.mode = NotifyGrab;
   auto grabbed = ui::x11::pointerOf(e, ui::Time{});

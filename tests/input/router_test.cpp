@@ -98,6 +98,20 @@ TEST_F(RouterTest, EnterAndLeaveFollowThePointer) {
   EXPECT_EQ(trace(r, B), "enter(150,20)");
 }
 
+// The pointer going out of the window ends the hover; while a button is held it does not.
+TEST_F(RouterTest, LeavingTheWindowLeavesTheHandlersAndForgetsThePointer) {
+  EXPECT_TRUE(r.dispatch(move(5, 5)));
+  EXPECT_TRUE(r.dispatch(at(PointerKind::Leave, -1, 5)));
+  EXPECT_EQ(trace(r, A), "enter(5,5) leave(-1,5)");
+  EXPECT_FALSE(r.dispatch(at(PointerKind::Leave, -1, 5)));  // nothing left to leave
+  EXPECT_TRUE(r.dispatch(move(5, 5)));
+  EXPECT_EQ(trace(r, A), "enter(5,5)");
+
+  EXPECT_TRUE(r.dispatch(press(5, 5)));
+  EXPECT_FALSE(r.dispatch(at(PointerKind::Leave, -1, 5, Buttons::Primary)));
+  EXPECT_EQ(trace(r, A), "press(5,5)");
+}
+
 TEST_F(RouterTest, InputNoHandlerAsksForMakesNoRedrawDue) {
   struct Case {
     const char* what;

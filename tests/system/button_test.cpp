@@ -153,6 +153,18 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   EXPECT_EQ(s.program->waitExit(10s), 0);
 }
 
+TEST(ConnectButton, HoverEndsWhenThePointerLeavesTheWindow) {
+  Shown s = startShown();
+  ASSERT_NE(s.window, 0u);
+  ASSERT_TRUE(xdotool(s, "mousemove" + windowArg(s) + "200 150"));
+  harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kHover, 20s);
+  ASSERT_TRUE(xdotool(s, "mousemove 1900 1060"));
+  harness::Image left = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
+  EXPECT_EQ(left.at(kProbeX, kProbeY), kPlain);
+  harness::sendDelete(s.x->display(), s.window);
+  EXPECT_EQ(s.program->waitExit(10s), 0);
+}
+
 TEST(ConnectButton, TabGivesItTheKeyFocus) {
   Shown s = startShown();
   ASSERT_NE(s.window, 0u);

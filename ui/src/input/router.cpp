@@ -93,8 +93,21 @@ struct Router::Impl {
     return handed;
   }
 
+  // The pointer went out of the window: the handlers it was over are left and it is forgotten.
+  // While a button is held the window keeps the pointer, so only the release counts.
+  bool leaveWindow(const RawPointer& e) {
+    if (!pointer.known || pointer.held()) return false;
+    pointer.position = e.position;
+    pointer.time = e.time;
+    bool handed = false;
+    for (Tag t : pointer.over) handed |= hand(t, PointerKind::Leave);
+    forgetPointer();
+    return handed;
+  }
+
   bool pointerEvent(const RawPointer& e) {
     if (e.kind == PointerKind::Cancel) return cancel(e);
+    if (e.kind == PointerKind::Leave) return leaveWindow(e);
     if (!pointer.known) {
       if (!table.overArea(e.position)) return false;
       forgetPointer();

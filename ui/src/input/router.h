@@ -14,7 +14,8 @@ namespace ui::input {
 
 // Raw input as the platform reports it, in window client coordinates (pixels).
 struct RawPointer {
-  PointerKind kind = PointerKind::Move;   // Press, Release, Move, Scroll or Cancel
+  PointerKind kind = PointerKind::Move;   // Press, Release, Move, Scroll, Cancel, or Leave: the
+                                          // pointer left the window with no button held
   Source source = Source::Mouse;
   PointF position;
   Buttons button = Buttons::None;         // the button that was pressed or released

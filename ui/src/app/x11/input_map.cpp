@@ -109,8 +109,12 @@ std::optional<RawPointer> pointerOf(const XEvent& e, Time now) {
       if (e.xcrossing.mode != NotifyNormal) return std::nullopt;
       return at(PointerKind::Move, e.xcrossing.x, e.xcrossing.y, e.xcrossing.state, now);
     case LeaveNotify:
-      if (e.xcrossing.mode != NotifyGrab) return std::nullopt;
-      return at(PointerKind::Cancel, e.xcrossing.x, e.xcrossing.y, e.xcrossing.state, now);
+      // Another client's grab takes the pointer away: a cancel. Otherwise the pointer went out
+      // of the window (not merely into a child of ours), which must end any hover.
+      if (e.xcrossing.mode == NotifyGrab)
+        return at(PointerKind::Cancel, e.xcrossing.x, e.xcrossing.y, e.xcrossing.state, now);
+      if (e.xcrossing.mode != NotifyNormal || e.xcrossing.detail == NotifyInferior) return std::nullopt;
+      return at(PointerKind::Leave, e.xcrossing.x, e.xcrossing.y, e.xcrossing.state, now);
     default: return std::nullopt;
   }
 }
