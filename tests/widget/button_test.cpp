@@ -315,9 +315,8 @@ TEST(ButtonInk, GrowsAndFadesWithTime) {
       {"half grown", -1, 250, full * 0.5f, 103, true},
       {"grown and faded in", -1, 500, full, 178, false},
       {"held long", -1, 5000, full, 178, false},
-      {"a quick click still fades fully in", 100, 450, full * 0.972f, 178, true},
-      {"half faded out", 100, 675, full, 89, true},
-      {"faded out", 100, 910, full, 0, false},
+      {"a quick click fades out from its release", 100, 325, full * 0.71825f, 72, true},
+      {"a quick click is gone 0.45 s after its release", 100, 550, full, 0, false},
       {"released after a long hold", 2000, 2225, full, 89, true},
       {"gone after a long hold", 2000, 2460, full, 0, false},
   };

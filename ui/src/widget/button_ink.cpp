@@ -27,11 +27,11 @@ Disc at(const Press& press, Time now, Size size) {
   const double sinceStart = seconds(now - press.start);
   const double grown = eased(sinceStart, kGrowSeconds);
   const double fadedIn = eased(sinceStart, kFadeSeconds);
-  // A short press still fades fully in before it fades out, so that a quick click shows.
+  // The fade-out starts at the release, whatever the fade-in has reached by then.
   double fadedOut = 0;
   bool fading = false;
   if (press.ended) {
-    const double fadeOutAt = std::max(seconds(press.end - press.start), kFadeSeconds);
+    const double fadeOutAt = seconds(press.end - press.start);
     fadedOut = eased(sinceStart - fadeOutAt, kFadeSeconds);
     fading = sinceStart < fadeOutAt + kFadeSeconds;
   }
