@@ -28,11 +28,7 @@ TEST(Loop, TheNthFrameShowsCountNMinusOneWhateverComesBetween) {
 TEST(Loop, RecordsTheGreetingAndThenTheButton) {
   ScriptRun run(test::script(handle, Frame{}));
   ASSERT_EQ(run.driver->submitted.size(), 1u);
-  // The button's text describes both its text and its input area; all of it follows the greeting.
-  const std::vector<std::string>& texts = run.driver->submitted[0].texts;
-  ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts.front(), greeting(0));
-  for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_EQ(texts[i], "Connect") << i;
+  EXPECT_EQ(run.driver->submitted[0].texts, (std::vector<std::string>{greeting(0), "Connect"}));
 }
 
 TEST(Loop, RecordsIntoOneListForItsWholeLife) {

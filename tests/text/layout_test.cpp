@@ -131,19 +131,14 @@ TEST(TextLayout, GreetingAtTheInitialSizeIsTwoCentredLines) {
   EXPECT_LT(widthOf(texts[0]), 0.95 * 800 * kOne);
 }
 
-TEST(TextLayout, RecordsAClippedPaintingThenTheWholeTextAsSemanticLabel) {
+// The painting alone: the widget showing the text describes its own area.
+TEST(TextLayout, RecordsAClippedPaintingAndNothingElse) {
   Laid l = lay(kGreeting, exact(800, 600));
-  ASSERT_GE(l.ops.size(), 6u);
+  ASSERT_EQ(l.ops.size(), 4u);
   EXPECT_TRUE(std::holds_alternative<ClipRectOp>(l.ops[0]));
   EXPECT_TRUE(std::holds_alternative<GlyphRunOp>(l.ops[1]));
   EXPECT_TRUE(std::holds_alternative<GlyphRunOp>(l.ops[2]));
   EXPECT_TRUE(std::holds_alternative<PopOp>(l.ops[3]));
-  auto* area = std::get_if<InputAreaOp>(&l.ops[4]);
-  ASSERT_NE(area, nullptr);
-  EXPECT_EQ(area->role, Role::Label);
-  EXPECT_EQ(area->area, (Rect{{0, 0}, {800, 600}}));
-  EXPECT_TRUE(std::holds_alternative<SemanticLabelOp>(l.ops[5]));
-  EXPECT_EQ(l.semanticLabel, kGreeting);
   // The clip is the area widened by the outlines' overhang, which is small for this face.
   EXPECT_LE(l.clip.min.x, 0);
   EXPECT_LE(l.clip.min.y, 0);
@@ -266,7 +261,6 @@ TEST(TextLayout, CountsOfEveryMagnitudeAreSetGlyphForGlyph) {
     std::string text = "vurel gets an UI?\nFrame " + c.count;
     Laid l = lay(text, exact(800, 600));
     ASSERT_EQ(l.lines.size(), 1 + c.lines.size()) << text;
-    EXPECT_EQ(l.semanticLabel, text);
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       EXPECT_EQ(l.lines[i + 1].glyphs, glyphIds(c.lines[i])) << c.lines[i];
       EXPECT_LE(ceilPx(widthOf(c.lines[i])), 800);
@@ -298,7 +292,6 @@ TEST(TextLayout, OddTextsAndConstraintsNeitherCrashNorMisreport) {
     EXPECT_GE(l.dims.size.h, 0);
     EXPECT_LE(l.dims.size.w, max.w);
     EXPECT_LE(l.dims.size.h, max.h);
-    EXPECT_EQ(l.semanticLabel, c.text);
   }
   // Invalid bytes still paint something where they stand.
   Laid bad = lay("ab\xFF" "cd", exact(800, 600));

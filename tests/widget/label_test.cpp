@@ -77,9 +77,17 @@ TEST(Label, GreetingPaintsDarkRedCentredLinesAndReportsTheClientSize) {
   p.alignment = Alignment::Middle;
   p.shaper = th.shaper.get();
   text::layout(dgtx, p);
-  ASSERT_EQ(ops.ops().size(), direct.ops().size());
+  // ...and then describes its whole area with its whole text.
+  ASSERT_EQ(ops.ops().size(), direct.ops().size() + 2);
+  auto* area = std::get_if<InputAreaOp>(&ops.ops()[direct.ops().size()]);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->role, Role::Label);
+  EXPECT_EQ(area->area, (Rect{{0, 0}, {800, 600}}));
+  auto* label = std::get_if<SemanticLabelOp>(&ops.ops().back());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(ops.text(*label), l.text);
   int runs = 0;
-  for (std::size_t i = 0; i < ops.ops().size(); ++i) {
+  for (std::size_t i = 0; i < direct.ops().size(); ++i) {
     auto* a = std::get_if<GlyphRunOp>(&ops.ops()[i]);
     auto* b = std::get_if<GlyphRunOp>(&direct.ops()[i]);
     ASSERT_EQ(a == nullptr, b == nullptr);

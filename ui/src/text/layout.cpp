@@ -219,12 +219,6 @@ Overhang placeGlyphs(Scratch& s, int px, Size area) {
   return over;
 }
 
-// The label's area and its whole text, for whoever describes the window's content.
-void recordSemantics(OpList& ops, Size area, std::string_view text) {
-  ops.add(InputAreaOp{Rect{{0, 0}, {area.w, area.h}}, Role::Label, true});
-  ops.addSemanticLabel(text);
-}
-
 }  // namespace
 
 Dimensions layout(Context& gtx, const Params& p) {
@@ -233,8 +227,7 @@ Dimensions layout(Context& gtx, const Params& p) {
                      std::clamp(gtx.constraints.min.h, 0, maxSize.h)};
   const int px = gtx.sp(p.textSize);
   if (px <= 0 || p.shaper == nullptr) {
-    // Nothing can be shaped: an empty label.
-    if (gtx.ops) recordSemantics(*gtx.ops, maxSize, p.text);
+    // Nothing can be shaped: nothing is painted.
     return {minSize, minSize.h};
   }
 
@@ -271,7 +264,6 @@ Dimensions layout(Context& gtx, const Params& p) {
       ops.addGlyphs(run.font, px, p.color, std::span(s.positions).subspan(run.first, run.count));
     }
     ops.pop();
-    recordSemantics(ops, maxSize, p.text);
   }
 
   const Size size{clampSize(right, minSize.w, maxSize.w), clampSize(bottom, minSize.h, maxSize.h)};

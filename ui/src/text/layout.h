@@ -23,8 +23,8 @@ struct Params {
   Shaper* shaper = nullptr;
 };
 
-// Lays `p.text` out within gtx.constraints and records its painting and semantic label into
-// gtx.ops at the current origin. Reports the glyph boxes' extent clamped to the constraints and
+// Lays `p.text` out within gtx.constraints and records its painting into gtx.ops at the current
+// origin (the widget that shows the text describes its own area). Reports the glyph boxes' extent clamped to the constraints and
 // the baseline (distance from the reported bottom edge up to the first baseline).
 Dimensions layout(Context& gtx, const Params& p);
 

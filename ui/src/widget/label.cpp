@@ -1,11 +1,13 @@
 #include "ui/label.h"
 
+#include <algorithm>
+
 #include "text/layout.h"
 
 namespace ui {
 
 Dimensions LabelStyle::layout(Context& gtx) const {
-  return text::layout(gtx, text::Params{
+  const Dimensions dims = text::layout(gtx, text::Params{
                                .text = text,
                                .font = {face, style, weight},
                                .textSize = textSize,
@@ -18,6 +20,13 @@ Dimensions LabelStyle::layout(Context& gtx) const {
                                .lineHeightScale = lineHeightScale,
                                .shaper = shaper,
                            });
+  // The label's area and its whole text, for whoever describes the window's content.
+  if (gtx.ops) {
+    const Size area{std::max(gtx.constraints.max.w, 0), std::max(gtx.constraints.max.h, 0)};
+    gtx.ops->add(InputAreaOp{Rect{{0, 0}, {area.w, area.h}}, Role::Label, true});
+    gtx.ops->addSemanticLabel(text);
+  }
+  return dims;
 }
 
 LabelStyle h1(const Theme& th, std::string text) {
