@@ -137,26 +137,31 @@ bool FontMap::maps(Entry& e, char32_t c) {
 const FtFont* FontMap::fromScript(char32_t c, const MatchTraits& traits) {
   // The first installed family (in the map's order) whose fonts map the character, and in it the
   // best match among those fonts that map it.
+  // Fonts that fontconfig said map `c` but whose own tables do not: passed over for this
+  // character only. (One that cannot be opened is marked failed by maps() for good.)
+  std::vector<std::size_t> passedOver;
+  auto usable = [&](std::size_t i) {
+    const Entry& e = entries_[i];
+    return !e.failed && e.installed->hasChar(c) && std::ranges::find(passedOver, i) == passedOver.end();
+  };
   for (;;) {
     const Entry* first = nullptr;
     for (std::size_t i = 0; i < installedCount_ && first == nullptr; ++i) {
-      const Entry& e = entries_[i];
-      if (!e.failed && e.installed->hasChar(c)) first = &e;
+      if (usable(i)) first = &entries_[i];
     }
     if (first == nullptr) return nullptr;
     const std::string key = first->keys.front();
     std::vector<std::size_t> indices;
     std::vector<MatchTraits> candidates;
     for (std::size_t i = 0; i < installedCount_; ++i) {
-      const Entry& e = entries_[i];
-      if (!e.failed && e.keys.front() == key && e.installed->hasChar(c)) {
+      if (usable(i) && entries_[i].keys.front() == key) {
         indices.push_back(i);
-        candidates.push_back(e.traits);
+        candidates.push_back(entries_[i].traits);
       }
     }
-    Entry& chosen = entries_[indices[*bestMatch(candidates, traits)]];
-    if (maps(chosen, c)) return chosen.font.get();
-    chosen.failed = true;  // it could not be opened, or did not map what fontconfig said: try on
+    const std::size_t chosen = indices[*bestMatch(candidates, traits)];
+    if (maps(entries_[chosen], c)) return entries_[chosen].font.get();
+    passedOver.push_back(chosen);
   }
 }
 
