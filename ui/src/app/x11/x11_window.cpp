@@ -177,6 +177,13 @@ class Session {
   }
 
   void handle(const XEvent& e) {
+    // A changed keyboard mapping reaches every client; without the refresh, key lookups would
+    // go on reading the old layout.
+    if (e.type == MappingNotify) {
+      XMappingEvent mapping = e.xmapping;
+      XRefreshKeyboardMapping(&mapping);
+      return;
+    }
     if (e.xany.window == root_) {
       if (e.type == PropertyNotify && e.xproperty.atom == atoms_.resourceManager) dpi_ = readDpi();
       return;
