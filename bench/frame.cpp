@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <algorithm>
@@ -19,35 +16,10 @@
 
 #include "app/driver.h"
 #include "gpu/offscreen.h"
+#include "support/alloc_counter.h"
 #include "gpu/renderer.h"
 #include "input/router.h"
 #include "ui/window.h"
-
-// Counts every heap allocation in the process.
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-
-void* allocate(std::size_t n, std::size_t align = 0) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (n == 0) n = 1;
-  void* p = align ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, std::size_t(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, std::size_t(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 std::optional<ui::Error> loop(ui::Window& w);  // main.cpp, linked in without its main
 
@@ -71,7 +43,10 @@ class BenchDriver final : public ui::detail::WindowDriver, ui::detail::FrameSink
     if (warmup_ > 0) {
       --warmup_;
     } else {
-      if (before_ == 0) before_ = allocations.load();
+      if (!sampling_) {
+        sampling_ = true;
+        before_ = test::allocationsOnThisThread();
+      }
       if (!state_.KeepRunning()) return ui::DestroyEvent{};
     }
     ui::FrameEvent e;
@@ -90,7 +65,7 @@ class BenchDriver final : public ui::detail::WindowDriver, ui::detail::FrameSink
     benchmark::DoNotOptimize(router_.frame(ops));
   }
 
-  std::uint64_t allocationsBefore() const { return before_; }
+  std::size_t allocationsBefore() const { return before_; }
   bool failed() const { return failed_; }
 
  private:
@@ -101,7 +76,8 @@ class BenchDriver final : public ui::detail::WindowDriver, ui::detail::FrameSink
   bool opened_ = false, failed_ = false;
   int warmup_ = 50;
   std::int64_t frames_ = 0;
-  std::uint64_t before_ = 0;
+  std::size_t before_ = 0;
+  bool sampling_ = false;
 };
 
 void runLoop(benchmark::State& state, ui::Size size, ui::gpu::Renderer* renderer) {
@@ -111,7 +87,7 @@ void runLoop(benchmark::State& state, ui::Size size, ui::gpu::Renderer* renderer
   std::optional<ui::Error> err = loop(w);
   if (err) state.SkipWithError(err->text.c_str());
   state.counters["allocs/frame"] =
-      benchmark::Counter(double(allocations.load() - d.allocationsBefore()) / double(std::max<std::int64_t>(state.iterations(), 1)));
+      benchmark::Counter(double(test::allocationsOnThisThread() - d.allocationsBefore()) / double(std::max<std::int64_t>(state.iterations(), 1)));
 }
 
 // A steady frame of `loop`: greeting and button laid out into the one list, the router taking it.

@@ -2,30 +2,12 @@
 // after the first does it. Reports the heap allocations made per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "support/alloc_counter.h"
 #include "ui/label.h"
 #include "ui/theme.h"
-
-// The counting operator new below hands out malloc memory, so free() is the matching release;
-// GCC cannot see that pairing through the replaced operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,13 +39,13 @@ void run(benchmark::State& state, bool sameCount) {
   const ui::Size client{800, 600};
   std::int64_t count = 0;
   for (int i = 0; i < 100; ++i) frame(ops, count++, client);  // warm every cache
-  std::int64_t before = allocations.load();
+  const std::size_t before = test::allocationsOnThisThread();
   std::int64_t frames = 0;
   for (auto _ : state) {
     frame(ops, sameCount ? count : count++, client);
     ++frames;
   }
-  state.counters["allocs/frame"] = double(allocations.load() - before) / double(frames ? frames : 1);
+  state.counters["allocs/frame"] = double(test::allocationsOnThisThread() - before) / double(frames ? frames : 1);
 }
 
 // Every frame shows the next count, as the program does.

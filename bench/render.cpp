@@ -2,35 +2,14 @@
 // rectangle, with the glyph atlas warm. GPU execution is kept out of the timing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string_view>
 #include <vector>
 
 #include "gpu/offscreen.h"
+#include "support/alloc_counter.h"
 #include "gpu/gl_renderer.h"
 #include "ui/font.h"
 #include "ui/shaper.h"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-// Counts every heap allocation of the process, so a steady frame can show that it makes none.
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC takes these replacements for a mismatch of new and free; they are the matching pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -84,9 +63,9 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
 
   std::size_t allocated = 0;
   for (auto _ : state) {
-    const std::size_t before = allocations.load(std::memory_order_relaxed);
+    const std::size_t before = test::allocationsOnThisThread();
     auto drawn = (*renderer)->draw(ops, size);
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += test::allocationsOnThisThread() - before;
     if (!drawn) {
       state.SkipWithError(drawn.error().text.c_str());
       break;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "ui/shaper.h"
 
 namespace {
