@@ -12,10 +12,6 @@ RectF moved(Rect r, PointF by) {
   return {{float(r.min.x) + by.x, float(r.min.y) + by.y}, {float(r.max.x) + by.x, float(r.max.y) + by.y}};
 }
 
-bool inside(const RectF& r, PointF p) {
-  return p.x >= r.min.x && p.x < r.max.x && p.y >= r.min.y && p.y < r.max.y;
-}
-
 }  // namespace
 
 void HandlerTable::take(const OpList& ops) {

@@ -7,6 +7,11 @@
 
 namespace ui::input {
 
+// Whether `p` lies in the half-open rectangle `r`.
+inline bool inside(const RectF& r, PointF p) {
+  return p.x >= r.min.x && p.x < r.max.x && p.y >= r.min.y && p.y < r.max.y;
+}
+
 struct PointerHandler {
   Tag tag = nullptr;
   RectF area;     // window coordinates
@@ -14,9 +19,7 @@ struct PointerHandler {
   PointerKinds kinds = 0;
 
   bool wants(PointerKind k) const { return (kinds & kindBit(k)) != 0; }
-  bool contains(PointF p) const {
-    return p.x >= area.min.x && p.x < area.max.x && p.y >= area.min.y && p.y < area.max.y;
-  }
+  bool contains(PointF p) const { return inside(area, p); }
 };
 
 struct KeyHandler {
