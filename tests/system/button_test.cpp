@@ -108,7 +108,7 @@ TEST(ConnectButton, CoversTheWindowInTheContrastColourButItsCorners) {
     EXPECT_GT(corner.g, 200) << corner;
   }
   harness::sendDelete(s.x->display(), s.window);
-  EXPECT_EQ(s.program->waitExit(10s), 0);
+  EXPECT_EQ(s.program->waitExit(10s), 0) << s.program->stderrText();
 }
 
 TEST(ConnectButton, HoverPressInkAndThenQuiet) {
@@ -150,7 +150,7 @@ TEST(ConnectButton, HoverPressInkAndThenQuiet) {
   EXPECT_LE(cpuTicks(s.program->pid()) - ticks, sysconf(_SC_CLK_TCK) / 20) << "more than 5% of a CPU while idle";
 
   harness::sendDelete(s.x->display(), s.window);
-  EXPECT_EQ(s.program->waitExit(10s), 0);
+  EXPECT_EQ(s.program->waitExit(10s), 0) << s.program->stderrText();
 }
 
 TEST(ConnectButton, HoverEndsWhenThePointerLeavesTheWindow) {
@@ -162,7 +162,7 @@ TEST(ConnectButton, HoverEndsWhenThePointerLeavesTheWindow) {
   harness::Image left = harness::waitForPixel(s.x->display(), s.window, kProbeX, kProbeY, kPlain, 20s);
   EXPECT_EQ(left.at(kProbeX, kProbeY), kPlain);
   harness::sendDelete(s.x->display(), s.window);
-  EXPECT_EQ(s.program->waitExit(10s), 0);
+  EXPECT_EQ(s.program->waitExit(10s), 0) << s.program->stderrText();
 }
 
 TEST(ConnectButton, TabGivesItTheKeyFocus) {
@@ -177,7 +177,7 @@ TEST(ConnectButton, TabGivesItTheKeyFocus) {
   std::this_thread::sleep_for(200ms);
   EXPECT_FALSE(s.program->waitExit(0ms));
   harness::sendDelete(s.x->display(), s.window);
-  EXPECT_EQ(s.program->waitExit(10s), 0);
+  EXPECT_EQ(s.program->waitExit(10s), 0) << s.program->stderrText();
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ inline constexpr Rgb white{255, 255, 255};
 struct Image {
   int w = 0, h = 0;
   std::vector<Rgb> pixels;
-  Rgb at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+  // Outside the image (an empty capture of a window that has gone): black, which no test expects.
+  Rgb at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0};
+    return pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+  }
   // The four corner pixels: top left, top right, bottom left, bottom right.
   std::array<Rgb, 4> corners() const { return {at(0, 0), at(w - 1, 0), at(0, h - 1), at(w - 1, h - 1)}; }
 };

@@ -69,6 +69,9 @@ class Xvfb {
     x->name_ = name;
     x->display_ = XOpenDisplay(x->name_.c_str());
     if (!x->display_) return nullptr;
+    // A window of the program may go while the test looks at it (the program ended early): the
+    // call then fails and the test says so, instead of Xlib's default handler ending the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     return x;
   }
 
