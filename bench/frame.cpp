@@ -17,7 +17,7 @@
 #include "app/driver.h"
 #include "gpu/offscreen.h"
 #include "support/alloc_counter.h"
-#include "gpu/renderer.h"
+#include "gpu/gl_renderer.h"
 #include "input/router.h"
 #include "ui/window.h"
 
@@ -102,7 +102,7 @@ void BM_SteadyFrameDrawn(benchmark::State& state) {
     state.SkipWithError(offscreen.error().text.c_str());
     return;
   }
-  auto renderer = ui::gpu::Renderer::create();
+  auto renderer = ui::gpu::GlRenderer::create();
   if (!renderer) {
     state.SkipWithError(renderer.error().text.c_str());
     return;

@@ -2,56 +2,59 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_drawer.h"
-#include "app/gpu_context.h"
+#include "gpu/context.h"
 
 namespace {
 
-using ui::detail::GpuBackend;
-using ui::detail::GpuContext;
+using ui::gpu::Backend;
+using ui::gpu::Context;
 
-class FakeContext final : public GpuContext {
+class FakeContext final : public Context {
  public:
   explicit FakeContext(ui::Result<void> fit) : fit_(std::move(fit)) {}
   ui::Result<void> fit(ui::Size) override { return fit_; }
   ui::Result<void> makeCurrent() override { return {}; }
+  ui::Result<std::unique_ptr<ui::gpu::Renderer>> newRenderer() override {
+    return std::unexpected(ui::Error{"no renderer in this test"});
+  }
   ui::Result<void> present() override { return {}; }
 
  private:
   ui::Result<void> fit_;
 };
 
-GpuBackend failing(std::string text, int* tries = nullptr) {
-  return [text, tries]() -> ui::Result<std::unique_ptr<GpuContext>> {
+Backend failing(std::string text, int* tries = nullptr) {
+  return [text, tries]() -> ui::Result<std::unique_ptr<Context>> {
     if (tries) ++*tries;
     return std::unexpected(ui::Error{text});
   };
 }
 
-GpuBackend working(ui::Result<void> fit = {}, int* tries = nullptr) {
-  return [fit, tries]() -> ui::Result<std::unique_ptr<GpuContext>> {
+Backend working(ui::Result<void> fit = {}, int* tries = nullptr) {
+  return [fit, tries]() -> ui::Result<std::unique_ptr<Context>> {
     if (tries) ++*tries;
     return std::make_unique<FakeContext>(fit);
   };
 }
 
 TEST(ContextStep, NoBackEndGivesTheStepsNameAndEveryFailureInOrder) {
-  std::vector<GpuBackend> backends{failing("first: 0x1"), failing("eglInitialize failed: 0x3001")};
-  auto context = ui::detail::newGpuContext(backends);
+  std::vector<Backend> backends{failing("first: 0x1"), failing("eglInitialize failed: 0x3001")};
+  auto context = ui::gpu::newContext(backends);
   ASSERT_FALSE(context);
   EXPECT_EQ(context.error().text,
             "NewContext: failed to create a GPU device, tried: first: 0x1, eglInitialize failed: 0x3001");
 }
 
 TEST(ContextStep, TheOneBackEndOfThisPlatform) {
-  std::vector<GpuBackend> backends{failing("eglGetDisplay failed: 0x3000")};
-  EXPECT_EQ(ui::detail::newGpuContext(backends).error().text,
+  std::vector<Backend> backends{failing("eglGetDisplay failed: 0x3000")};
+  EXPECT_EQ(ui::gpu::newContext(backends).error().text,
             "NewContext: failed to create a GPU device, tried: eglGetDisplay failed: 0x3000");
 }
 
 TEST(ContextStep, KeepsTheFirstContextMadeAndTriesNoFurther) {
   int later = 0;
-  std::vector<GpuBackend> backends{failing("x"), working(), working({}, &later)};
-  EXPECT_TRUE(ui::detail::newGpuContext(backends));
+  std::vector<Backend> backends{failing("x"), working(), working({}, &later)};
+  EXPECT_TRUE(ui::gpu::newContext(backends));
   EXPECT_EQ(later, 0);
 }
 

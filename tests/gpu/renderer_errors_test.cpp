@@ -9,7 +9,7 @@ namespace ui::test {
 namespace {
 
 TEST(RendererErrors, NoCurrentContext) {
-  auto r = gpu::Renderer::create();
+  auto r = gpu::GlRenderer::create();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().text, "gpu: no current OpenGL ES context");
 }
@@ -17,7 +17,7 @@ TEST(RendererErrors, NoCurrentContext) {
 TEST(RendererErrors, IncompleteTargetIsAnErrorNotASilentFrame) {
   auto off = Offscreen::create({8, 8});
   ASSERT_TRUE(off) << off.error().text;
-  auto r = gpu::Renderer::create();
+  auto r = gpu::GlRenderer::create();
   ASSERT_TRUE(r) << r.error().text;
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
@@ -50,7 +50,7 @@ TEST(RendererErrors, ShaderCompileAndLinkFailuresCarryTheDriverLog) {
 TEST(RendererErrors, EmptyTargetDrawsNothingAndSucceeds) {
   auto off = Offscreen::create({8, 8});
   ASSERT_TRUE(off) << off.error().text;
-  auto r = gpu::Renderer::create();
+  auto r = gpu::GlRenderer::create();
   ASSERT_TRUE(r) << r.error().text;
   OpList ops;
   ops.add(FillRRectOp{{{0, 0}, {8, 8}}, 0, {0, 0, 0, 255}});

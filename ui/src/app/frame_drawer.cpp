@@ -7,7 +7,7 @@ namespace ui::detail {
 Result<void> FrameDrawer::draw(const OpList& ops, Size size, FrameKind kind) {
   bool fit = kind == FrameKind::Repaint;
   if (!context_) {
-    auto context = newGpuContext(backends_);
+    auto context = gpu::newContext(backends_);
     if (!context) return std::unexpected(context.error());
     context_ = std::move(*context);
     fit = true;
@@ -17,7 +17,7 @@ Result<void> FrameDrawer::draw(const OpList& ops, Size size, FrameKind kind) {
   }
   if (auto current = context_->makeCurrent(); !current) return current;
   if (!renderer_) {
-    auto renderer = gpu::Renderer::create();
+    auto renderer = context_->newRenderer();
     if (!renderer) return std::unexpected(renderer.error());
     renderer_ = std::move(*renderer);
   }

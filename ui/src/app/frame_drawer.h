@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/frame_pacing.h"
-#include "app/gpu_context.h"
+#include "gpu/context.h"
 #include "gpu/renderer.h"
 #include "ui/error.h"
 #include "ui/ops.h"
@@ -14,7 +14,7 @@ namespace ui::detail {
 
 class FrameDrawer {
  public:
-  explicit FrameDrawer(std::vector<GpuBackend> backends) : backends_(std::move(backends)) {}
+  explicit FrameDrawer(std::vector<gpu::Backend> backends) : backends_(std::move(backends)) {}
   ~FrameDrawer() { release(); }
   FrameDrawer(const FrameDrawer&) = delete;
   FrameDrawer& operator=(const FrameDrawer&) = delete;
@@ -29,8 +29,8 @@ class FrameDrawer {
   void release();
 
  private:
-  std::vector<GpuBackend> backends_;
-  std::unique_ptr<GpuContext> context_;
+  std::vector<gpu::Backend> backends_;
+  std::unique_ptr<gpu::Context> context_;
   std::unique_ptr<gpu::Renderer> renderer_;
 };
 

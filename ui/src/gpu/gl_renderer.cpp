@@ -61,12 +61,6 @@ int esMajorVersion(const char* version) {
 
 }  // namespace
 
-Result<std::unique_ptr<Renderer>> Renderer::create() {
-  auto r = GlRenderer::create();
-  if (!r) return std::unexpected(r.error());
-  return std::unique_ptr<Renderer>(std::move(*r));
-}
-
 Result<std::unique_ptr<GlRenderer>> GlRenderer::create() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version) return std::unexpected(Error{"gpu: no current OpenGL ES context"});

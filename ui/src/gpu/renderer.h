@@ -1,8 +1,8 @@
 #pragma once
-// Turns an operation list into pixels with OpenGL ES 3 on the calling thread's current context.
+// Turns an operation list into pixels on the GPU context that made the renderer (gpu/context.h).
 //
 // Colours are converted from sRGB to linear light and premultiplied; blending happens in linear
-// light into an sRGB-encoded target (the window surface must be sRGB for that; see egl/).
+// light into an sRGB-encoded target .
 #include <memory>
 
 #include "ui/error.h"
@@ -13,8 +13,6 @@ namespace ui::gpu {
 
 class Renderer {
  public:
-  // Needs a current OpenGL ES context; fails with the renderer's own text.
-  static Result<std::unique_ptr<Renderer>> create();
   virtual ~Renderer() = default;
 
   // Clears the current draw framebuffer (size pixels) to opaque white and draws `ops` into it.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/egl/egl_context.h"
+#include "gpu/egl/egl_context.h"
 #include "app/frame_drawer.h"
 #include "app/frame_log.h"
 #include "app/frame_pacing.h"
@@ -317,8 +317,8 @@ class Session {
 
   void frame(detail::FrameKind kind) {
     if (!drawer_) {
-      egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
-      drawer_.emplace(std::vector<detail::GpuBackend>{[native] { return egl::newContext(native); }});
+      gpu::egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
+      drawer_.emplace(std::vector<gpu::Backend>{[native] { return gpu::egl::newContext(native); }});
     }
     Size size = reported_;
     FrameEvent e{.now = std::chrono::steady_clock::now(),

@@ -4,7 +4,7 @@
 
 #include <GLES3/gl3.h>
 
-#include "app/egl/egl_context.h"
+#include "gpu/egl/egl_context.h"
 #include "system/xvfb.h"
 
 namespace {
@@ -16,9 +16,9 @@ TEST(EglContext, DrawsIntoAnSrgbWindowSurfaceAndPresents) {
   Window window = XCreateSimpleWindow(d, x->root(), 0, 0, 64, 48, 0, 0, 0);
   XMapWindow(d, window);
   XSync(d, False);
-  ui::egl::NativeWindow native{0x31D5 /* EGL_PLATFORM_X11_KHR */, d, window,
+  ui::gpu::egl::NativeWindow native{0x31D5 /* EGL_PLATFORM_X11_KHR */, d, window,
                                std::int32_t(XVisualIDFromVisual(DefaultVisual(d, DefaultScreen(d))))};
-  auto context = ui::egl::newContext(native);
+  auto context = ui::gpu::egl::newContext(native);
   ASSERT_TRUE(context) << context.error().text;
   ASSERT_TRUE((*context)->fit({64, 48}));
   ASSERT_TRUE((*context)->makeCurrent());

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/gpu_context.h"
+#include "gpu/context.h"
 
-namespace ui::egl {
+namespace ui::gpu::egl {
 
 struct NativeWindow {
   std::uint32_t platform = 0;     // EGL_PLATFORM_*; 0: let eglGetDisplay guess from the display
@@ -19,6 +19,6 @@ struct NativeWindow {
 };
 
 // Makes the display, configuration and context; the window surface comes at the first fit.
-Result<std::unique_ptr<detail::GpuContext>> newContext(const NativeWindow& native);
+Result<std::unique_ptr<Context>> newContext(const NativeWindow& native);
 
-}  // namespace ui::egl
+}  // namespace ui::gpu::egl

@@ -1,5 +1,5 @@
 #define EGL_NO_X11
-#include "app/egl/egl_context.h"
+#include "gpu/egl/egl_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace ui::egl {
+#include "gpu/gl_renderer.h"
+
+namespace ui::gpu::egl {
 namespace {
 
 std::string hexText(const char* format, EGLint code) {
@@ -47,7 +49,7 @@ struct DisplayHandle {
   }
 };
 
-class EglContext final : public detail::GpuContext {
+class EglContext final : public Context {
  public:
   EglContext(const NativeWindow& native, std::unique_ptr<DisplayHandle> display, EGLConfig config,
              EGLContext context, bool srgbOffered)
@@ -81,6 +83,12 @@ class EglContext final : public detail::GpuContext {
     return {};
   }
 
+  Result<std::unique_ptr<Renderer>> newRenderer() override {
+    auto renderer = GlRenderer::create();
+    if (!renderer) return std::unexpected(renderer.error());
+    return std::unique_ptr<Renderer>(std::move(*renderer));
+  }
+
   Result<void> present() override {
     if (!eglSwapBuffers(display_->display, surface_)) return failure("eglSwapBuffers failed (%x)");
     return {};
@@ -108,7 +116,7 @@ class EglContext final : public detail::GpuContext {
     }
     surface_ = createSurface(false);
     if (surface_ == EGL_NO_SURFACE) {
-      return std::unexpected(Error{std::string(detail::contextStepLower) + ": " +
+      return std::unexpected(Error{std::string(contextStepLower) + ": " +
                                    hexText("eglCreateWindowSurface failed 0x%x (sRGB=false)", eglGetError())});
     }
     return {};
@@ -153,7 +161,7 @@ Result<EGLConfig> chooseConfig(EGLDisplay display, const NativeWindow& native, b
   for (EGLConfig config : configs) {
     EGLint visual = 0;
     if (!eglGetConfigAttrib(display, config, EGL_NATIVE_VISUAL_ID, &visual)) {
-      return std::unexpected(Error{std::string(detail::contextStepLower) +
+      return std::unexpected(Error{std::string(contextStepLower) +
                                    ": eglGetConfigAttrib for _EGL_NATIVE_VISUAL_ID failed"});
     }
     if (visual == *native.visualId) return config;
@@ -163,7 +171,7 @@ Result<EGLConfig> chooseConfig(EGLDisplay display, const NativeWindow& native, b
 
 }  // namespace
 
-Result<std::unique_ptr<detail::GpuContext>> newContext(const NativeWindow& window) {
+Result<std::unique_ptr<Context>> newContext(const NativeWindow& window) {
   NativeWindow native = window;
   auto display = std::make_unique<DisplayHandle>();
   display->display = getDisplay(native);
@@ -189,4 +197,4 @@ Result<std::unique_ptr<detail::GpuContext>> newContext(const NativeWindow& windo
   return std::make_unique<EglContext>(native, std::move(display), *config, context, srgb);
 }
 
-}  // namespace ui::egl
+}  // namespace ui::gpu::egl
