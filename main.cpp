@@ -33,9 +33,10 @@ std::optional<ui::Error> loop(ui::Window& w) {
     if (!fe) continue;
 
     ui::Context gtx = ui::newContext(ops, *fe);
-    char count[32];
-    std::snprintf(count, sizeof count, "%lld", static_cast<long long>(frame));
-    ui::LabelStyle l = ui::h1(th, "vurel gets an UI?\nFrame " + std::string(count));
+    // Formatted into the frame's own buffer, so a steady frame makes no heap allocation.
+    char greeting[64];
+    std::snprintf(greeting, sizeof greeting, "vurel gets an UI?\nFrame %lld", static_cast<long long>(frame));
+    ui::LabelStyle l = ui::h1(th, greeting);
     l.color = ui::Color{127, 0, 0, 255};
     l.alignment = ui::Alignment::Middle;
     l.layout(gtx);

@@ -26,9 +26,9 @@ void frame(ui::OpList& ops, std::int64_t count, ui::Size client) {
   ui::Context gtx;
   gtx.constraints = {client, client};
   gtx.ops = &ops;
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(count));
-  ui::LabelStyle l = ui::h1(theme(), "vurel gets an UI?\nFrame " + std::string(digits));
+  char greeting[64];
+  std::snprintf(greeting, sizeof greeting, "vurel gets an UI?\nFrame %lld", static_cast<long long>(count));
+  ui::LabelStyle l = ui::h1(theme(), greeting);
   l.color = ui::Color{127, 0, 0, 255};
   l.alignment = ui::Alignment::Middle;
   benchmark::DoNotOptimize(l.layout(gtx));
@@ -38,7 +38,8 @@ void run(benchmark::State& state, bool sameCount) {
   ui::OpList ops;
   const ui::Size client{800, 600};
   std::int64_t count = 0;
-  for (int i = 0; i < 100; ++i) frame(ops, count++, client);  // warm every cache
+  // Warm every cache, past the shaper's 256 texts so that new counts take over old entries.
+  for (int i = 0; i < 300; ++i) frame(ops, count++, client);
   const std::size_t before = test::allocationsOnThisThread();
   std::int64_t frames = 0;
   for (auto _ : state) {

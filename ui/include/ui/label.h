@@ -1,6 +1,7 @@
 #pragma once
 // A label: text laid out and painted, nothing else.
 #include <string>
+#include <string_view>
 
 #include "ui/font.h"
 #include "ui/layout.h"
@@ -22,7 +23,9 @@ struct LabelStyle {
   int maxLines = 0;  // 0: no limit
   WrapPolicy wrapPolicy = WrapPolicy::Default;
   std::string truncator;
-  std::string text;
+  // Not owned: the text must outlive the layout call. A style lives for one frame, so the text
+  // can sit in the frame's own buffer and a steady frame allocates nothing for it.
+  std::string_view text;
   float textSize = 0;        // sp
   float lineHeight = 0;      // sp; 0: the text's pixel size
   float lineHeightScale = 0; // 0: 1.2
@@ -31,7 +34,7 @@ struct LabelStyle {
   Dimensions layout(Context& gtx) const;
 };
 
-// The theme's first-level heading style for `text`.
-LabelStyle h1(const Theme& th, std::string text);
+// The theme's first-level heading style for `text` (kept as a view, see LabelStyle::text).
+LabelStyle h1(const Theme& th, std::string_view text);
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 // Recently shaped text, keyed by text, request and pixel size, least recently used dropped first.
-// A hit allocates nothing.
+// A hit allocates nothing, and once the cache is full neither does a miss (as long as the new
+// text and its glyphs fit in the storage of the entry they replace): the least recently used
+// entry is taken over, its strings, glyph storage, list node and index node included.
 #include <cstddef>
 #include <list>
 #include <span>
@@ -29,7 +31,7 @@ class ShapeCache {
   // The cached glyphs, or nullptr; a hit becomes the most recently used entry.
   const std::vector<ShapedGlyph>* find(const ShapeKey& key);
 
-  // Stores a copy of `glyphs` under `key`, dropping the least recently used entry when full.
+  // Stores a copy of `glyphs` under `key`, taking over the least recently used entry when full.
   const std::vector<ShapedGlyph>& insert(const ShapeKey& key, std::span<const ShapedGlyph> glyphs);
 
   std::size_t size() const { return entries_.size(); }
@@ -43,10 +45,15 @@ class ShapeCache {
   struct Hash {
     std::size_t operator()(const ShapeKey& k) const;
   };
+  using Index = std::unordered_map<ShapeKey, std::list<Entry>::iterator, Hash>;
+
+  // Fills the front entry from `key` and `glyphs` and files it in the index through `node`.
+  const std::vector<ShapedGlyph>& fill(const ShapeKey& key, std::span<const ShapedGlyph> glyphs,
+                                       Index::node_type node);
 
   std::size_t capacity_;
   std::list<Entry> entries_;  // most recently used first; nodes never move, so keys stay valid
-  std::unordered_map<ShapeKey, std::list<Entry>::iterator, Hash> index_;
+  Index index_;
 };
 
 }  // namespace ui::font

@@ -29,7 +29,7 @@ Dimensions LabelStyle::layout(Context& gtx) const {
   return dims;
 }
 
-LabelStyle h1(const Theme& th, std::string text) {
+LabelStyle h1(const Theme& th, std::string_view text) {
   Color selection = th.palette.contrastBg;
   selection.a = std::uint8_t(unsigned(selection.a) * 96 / 255);
   LabelStyle l;
@@ -38,7 +38,7 @@ LabelStyle h1(const Theme& th, std::string text) {
   l.color = th.palette.fg;
   l.selectionColor = selection;
   l.alignment = Alignment::Start;
-  l.text = std::move(text);
+  l.text = text;
   // In single precision, in this order: (size × 96) × 1/16.
   l.textSize = (th.textSize * 96.0f) * 0.0625f;
   l.shaper = th.shaper.get();
