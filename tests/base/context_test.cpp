@@ -2,6 +2,7 @@
 // operation list, cleared for every frame.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -77,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                     InsetCase{"bottomOnly", {0, 24, 0, 0}, 1, {0, 0}, {800, 576}},
                     // A value that is not a number counts as not zero; it converts to no pixels.
                     InsetCase{"notANumber", {nan, 0, 0, 0}, 1, {0, 0}, {800, 600}},
-                    InsetCase{"largerThanTheWindow", {0, 0, 500, 500}, 1, {500, 0}, {0, 600}}),
+                    InsetCase{"largerThanTheWindow", {0, 0, 500, 500}, 1, {500, 0}, {0, 600}},
+                    // Insets beyond what an int holds saturate instead of overflowing.
+                    InsetCase{"hugeInsets", {3e38f, 3e38f, 3e38f, 3e38f}, 1, {2147483648.f, 2147483648.f}, {0, 0}},
+                    InsetCase{"hugeNegativeInsets", {-3e38f, -3e38f, -3e38f, -3e38f}, 1,
+                              {-2147483648.f, -2147483648.f}, {INT_MAX, INT_MAX}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Context, ClearsTheListOfTheFrameBeforeAndKeepsItsStorage) {

@@ -84,6 +84,42 @@ TEST(Rasterize, BadInputsGiveAnEmptyBitmap) {
   }
 }
 
+// The ink bounds come from the outline without drawing it, and match the drawn bitmap's box for
+// every glyph of faces of each kind (upright, italic, small caps) at the sizes the program uses.
+TEST(InkBounds, MatchTheRasterisedBitmapExactly) {
+  const auto faces = ui::builtinCollection();
+  int compared = 0;
+  for (const std::size_t face : {0u, 1u, 6u, 10u}) {
+    const ui::Font& f = *faces[face].font;
+    for (const int px : {1, 7, 14, 18, 96, 120, 250}) {
+      for (std::uint32_t glyph = 0; glyph < 800; ++glyph) {
+        const ui::GlyphBitmap b = f.rasterize(glyph, px, 0);
+        const ui::InkBounds want = b.width > 0 && b.height > 0
+                                       ? ui::InkBounds{b.left, b.top, b.width, b.height}
+                                       : ui::InkBounds{};
+        ASSERT_EQ(f.inkBounds(glyph, px), want) << "face " << face + 1 << " glyph " << glyph << " @ " << px;
+        compared += want.width > 0;
+      }
+    }
+  }
+  EXPECT_GT(compared, 15000);  // the faces' real glyphs, not only blanks
+}
+
+// At sizes whose bitmaps would be huge (or too large to draw) the bounds still follow the outline.
+TEST(InkBounds, ScaleWithTheSizeWherePixelsWouldBeTooMany) {
+  ui::Shaper shaper(builtinOnly());
+  const std::uint32_t w = glyphOf(shaper, "W", 16);
+  const ui::InkBounds at600 = regular().inkBounds(w, 600);
+  const ui::InkBounds at6000 = regular().inkBounds(w, 6000);
+  const ui::InkBounds at60000 = regular().inkBounds(w, 60000);
+  ASSERT_GT(at600.width, 400);
+  EXPECT_NEAR(at6000.width, 10 * at600.width, 10);
+  EXPECT_NEAR(at6000.top, 10 * at600.top, 10);
+  EXPECT_NEAR(at60000.width, 100 * at600.width, 100);
+  EXPECT_NEAR(at60000.top, 100 * at600.top, 100);
+  for (const int px : {0, -1, 1 << 20}) EXPECT_EQ(regular().inkBounds(w, px), ui::InkBounds{}) << px;
+}
+
 // The renderer rasterises on the UI thread while the window task shapes with the same faces.
 TEST(Rasterize, RasterisingAndShapingFromSeveralThreadsAgree) {
   ui::Shaper probe(builtinOnly());

@@ -28,6 +28,13 @@ struct GlyphBitmap {
   std::vector<std::uint8_t> coverage;
 };
 
+// The whole pixels that a glyph's outline touches with the pen on the baseline at 0: the box of
+// rasterize()'s bitmap at subpixel offset 0 (top is upwards-positive); empty for a blank glyph.
+struct InkBounds {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const InkBounds&) const = default;
+};
+
 // One parsed font. Immutable once made and safe to use from any thread.
 class Font {
  public:
@@ -47,6 +54,10 @@ class Font {
 
   // Rasterises a glyph at `pixelSize` px, its pen moved right by `subpixel64` / 64 px.
   virtual GlyphBitmap rasterize(std::uint32_t glyph, int pixelSize, int subpixel64) const = 0;
+
+  // The glyph's ink bounds at `pixelSize` px. This default rasterises the glyph; a font that can
+  // read them from the outline does so, which costs the same at every size.
+  virtual InkBounds inkBounds(std::uint32_t glyph, int pixelSize) const;
 };
 
 // One entry of a collection.

@@ -141,4 +141,25 @@ GlyphBitmap FtFont::rasterize(std::uint32_t glyph, int pixelSize, int subpixel64
   return out;
 }
 
+InkBounds FtFont::inkBounds(std::uint32_t glyph, int pixelSize) const {
+  InkBounds out;
+  if (pixelSize < 1 || pixelSize > maxPixelSize) return out;
+  std::lock_guard lock(mutex_);
+  FT_Face face = face_.get();
+  if (glyph >= FT_ULong(face->num_glyphs)) return out;
+  if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) return out;
+  if (FT_Load_Glyph(face, glyph, loadFlags) != 0) return out;
+  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return out;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&face->glyph->outline, &box);
+  // 26.6 to whole pixels, outwards: floor for the low edges, ceiling for the high ones.
+  auto floorPx = [](FT_Pos v) { return long(v >> 6); };
+  auto ceilPx = [](FT_Pos v) { return long((v + 63) >> 6); };
+  const long left = floorPx(box.xMin), right = ceilPx(box.xMax);
+  const long bottom = floorPx(box.yMin), top = ceilPx(box.yMax);
+  if (right <= left || top <= bottom) return out;  // blank glyphs such as the space
+  out = {int(left), int(top), int(right - left), int(top - bottom)};
+  return out;
+}
+
 }  // namespace ui::font

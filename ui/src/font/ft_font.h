@@ -32,6 +32,9 @@ class FtFont final : public Font {
   int lineGap() const override { return lineGap_; }
   bool hasChar(char32_t c) const override;
   GlyphBitmap rasterize(std::uint32_t glyph, int pixelSize, int subpixel64) const override;
+  // From the outline's control box, rounded outwards to whole pixels as FreeType sizes its
+  // bitmaps, so it matches rasterize() without drawing anything.
+  InkBounds inkBounds(std::uint32_t glyph, int pixelSize) const override;
 
   // Shapes the buffer's text with this face at `pixelSize` px; positions come out in 1/64 px.
   void shape(hb_buffer_t* buffer, int pixelSize) const;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "ui/layout.h"
 
@@ -13,10 +15,12 @@ Context newContext(OpList& ops, const FrameEvent& e) {
   if (inset) {
     int left = e.metric.dp(in.left), top = e.metric.dp(in.top);
     ops.add(OffsetOp{{float(left), float(top)}});
-    size.w -= left + e.metric.dp(in.right);
-    size.h -= top + e.metric.dp(in.bottom);
-    size.w = std::max(size.w, 0);
-    size.h = std::max(size.h, 0);
+    // In 64 bits and saturated, so that no inset an int holds overflows.
+    auto shrink = [](int by, int a, int b) {
+      return int(std::clamp<std::int64_t>(std::int64_t(by) - a - b, 0, std::numeric_limits<int>::max()));
+    };
+    size.w = shrink(size.w, left, e.metric.dp(in.right));
+    size.h = shrink(size.h, top, e.metric.dp(in.bottom));
   }
   return Context{
       .constraints = {size, size},

@@ -30,15 +30,15 @@ Ink inkOf(const Font& font, std::uint32_t glyph, int pixelSize) {
   thread_local std::unordered_map<Key, Ink, KeyHash> cache;
   Key key{&font, glyph, pixelSize};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  GlyphBitmap bm = font.rasterize(glyph, pixelSize, 0);
+  const InkBounds b = font.inkBounds(glyph, pixelSize);
   Ink ink;
-  if (bm.width > 0 && bm.height > 0) {
-    // The bitmap is rounded outwards to pixels around the outline at pen offset 0. The outline
+  if (b.width > 0 && b.height > 0) {
+    // The bounds are rounded outwards to pixels around the outline at pen offset 0. The outline
     // moves with the pen, so relative to any pen position it stays within these bounds.
-    ink.left = Fixed(bm.left) * kOne;
-    ink.right = Fixed(bm.left + bm.width) * kOne;
-    ink.top = -Fixed(bm.top) * kOne;
-    ink.bottom = Fixed(bm.height - bm.top) * kOne;
+    ink.left = Fixed(b.left) * kOne;
+    ink.right = (Fixed(b.left) + b.width) * kOne;
+    ink.top = -Fixed(b.top) * kOne;
+    ink.bottom = (Fixed(b.height) - b.top) * kOne;
   }
   if (cache.size() >= kMaxEntries) cache.clear();
   cache.emplace(key, ink);

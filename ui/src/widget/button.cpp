@@ -1,6 +1,8 @@
 #include "ui/button.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "text/layout.h"
 #include "widget/button_colors.h"
@@ -10,7 +12,13 @@ namespace ui {
 
 namespace {
 
-int floorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+// Sums and differences of pixel amounts are worked in 64 bits and saturated to int, so that any
+// constraint and inset an int holds lays out without overflow.
+int saturate(std::int64_t v) {
+  return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::int64_t floorHalf(std::int64_t v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 }  // namespace
 
@@ -21,7 +29,7 @@ Dimensions ButtonStyle::layout(Context& gtx) const {
   const Size max = gtx.constraints.max, min = gtx.constraints.min;
   int top = gtx.dp(inset.top), bottom = gtx.dp(inset.bottom);
   int left = gtx.dp(inset.left), right = gtx.dp(inset.right);
-  Size inner{max.w - left - right, max.h - top - bottom};
+  Size inner{saturate(std::int64_t(max.w) - left - right), saturate(std::int64_t(max.h) - top - bottom)};
   if (inner.w < 0) {
     inner.w = 0;
     left = right = 0;
@@ -54,13 +62,15 @@ Dimensions ButtonStyle::layout(Context& gtx) const {
   if (ops) ops->pop();
   const std::size_t textEnd = ops ? ops->size() : 0;
 
-  const Size box{content.size.w + left + right, content.size.h + top + bottom};
+  const Size box{saturate(std::int64_t(content.size.w) + left + right),
+                 saturate(std::int64_t(content.size.h) + top + bottom)};
   const Size size{std::max(std::min(std::max(min.w, box.w), max.w), 0),
                   std::max(std::min(std::max(min.h, box.h), max.h), 0)};
   // Odd free space leaves the extra pixel right of and below the box.
-  const Point origin{floorHalf(size.w - box.w) + left, floorHalf(size.h - box.h) + top};
-  const int firstBaseline = origin.y + content.size.h - content.baseline;
-  const Dimensions dims{size, size.h - firstBaseline};
+  const Point origin{saturate(floorHalf(std::int64_t(size.w) - box.w) + left),
+                     saturate(floorHalf(std::int64_t(size.h) - box.h) + top)};
+  const int firstBaseline = saturate(std::int64_t(origin.y) + content.size.h - content.baseline);
+  const Dimensions dims{size, saturate(std::int64_t(size.h) - firstBaseline)};
   if (!ops) return dims;
 
   ops->replace(textStart, OffsetOp{{float(origin.x), float(origin.y)}});
