@@ -58,3 +58,28 @@ BENCHMARK(BM_GreetingFrame);
 BENCHMARK(BM_GreetingFrameSameText);
 
 }  // namespace
+
+namespace {
+
+// A long paragraph of right-to-left words in a narrow label: one line per word or two. The shaper
+// gives right-to-left runs in visual order, so the line's glyphs are not in byte order; finding
+// them must not cost a pass over the whole paragraph per line.
+void BM_RightToLeftNarrowParagraph(benchmark::State& state) {
+  std::string text;
+  while (text.size() < std::size_t(state.range(0))) text += "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ";  // a Hebrew word
+  ui::OpList ops;
+  ui::Context gtx;
+  gtx.constraints = {{0, 0}, {40, 1 << 30}};
+  gtx.ops = &ops;
+  ui::LabelStyle l = ui::h1(theme(), text);
+  l.textSize = 16;
+  for (auto _ : state) {
+    ops.reset();
+    benchmark::DoNotOptimize(l.layout(gtx));
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_RightToLeftNarrowParagraph)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
+}  // namespace

@@ -16,12 +16,12 @@ namespace {
 struct Paragraph {
   std::uint32_t offset = 0, length = 0;         // bytes of the text
   std::uint32_t glyphBegin = 0, glyphEnd = 0;   // in Scratch::glyphs
-  bool monotone = true;                         // clusters never decrease
 };
 
 struct Line {
   std::uint32_t paragraph = 0;
   std::uint32_t start = 0, end = 0;  // bytes of the text
+  std::uint32_t glyphFirst = 0, glyphCount = 0;  // in Scratch::lineGlyphs
   Fixed width = 0, ascent = 0, descent = 0;
   Fixed x = 0;                       // left edge after alignment
   std::int64_t baseline = 0;
@@ -35,6 +35,7 @@ struct Run {
 // Per-thread buffers reused by every layout, so that a steady frame allocates nothing here.
 struct Scratch {
   std::vector<ShapedGlyph> glyphs;  // clusters made relative to the whole text
+  std::vector<ShapedGlyph> lineGlyphs;  // the same, grouped by line, each line in shaper order
   std::vector<Paragraph> paragraphs;
   std::vector<Fixed> prefix;
   std::vector<std::uint32_t> opportunities, graphemes;
@@ -42,7 +43,6 @@ struct Scratch {
   std::vector<Line> lines;
   std::vector<GlyphPosition> positions;
   std::vector<Run> runs;
-  std::vector<ShapedGlyph> filtered;
 };
 
 Scratch& scratch() {
@@ -59,21 +59,46 @@ Metrics metricsOf(const Font& f, int px) {
 }
 
 // The glyphs of `line`, in the shaper's order.
-std::span<const ShapedGlyph> glyphsOf(const Scratch& s, const Line& line, std::vector<ShapedGlyph>& filtered) {
-  const Paragraph& para = s.paragraphs[line.paragraph];
-  std::span<const ShapedGlyph> all(s.glyphs.data() + para.glyphBegin, para.glyphEnd - para.glyphBegin);
-  if (para.monotone) {
-    auto byCluster = [](const ShapedGlyph& g, std::uint32_t c) { return g.cluster < c; };
-    auto lo = std::lower_bound(all.begin(), all.end(), line.start, byCluster);
-    auto hi = std::lower_bound(lo, all.end(), line.end, byCluster);
-    return {lo, hi};
+std::span<const ShapedGlyph> glyphsOf(const Scratch& s, const Line& line) {
+  return std::span(s.lineGlyphs).subspan(line.glyphFirst, line.glyphCount);
+}
+
+// Groups the glyphs of each paragraph by the line whose bytes hold their cluster, keeping the
+// shaper's order within a line. Right-to-left runs come in visual order, so clusters need not
+// rise through a paragraph; a counting sort over the lines serves any order in one pass.
+// Glyphs past the last line kept (a line limit) are dropped.
+void gatherLineGlyphs(Scratch& s) {
+  s.lineGlyphs.clear();
+  for (std::size_t first = 0; first < s.lines.size();) {
+    std::size_t last = first;
+    while (last < s.lines.size() && s.lines[last].paragraph == s.lines[first].paragraph) ++last;
+    const Paragraph& para = s.paragraphs[s.lines[first].paragraph];
+    const std::span<const ShapedGlyph> all(s.glyphs.data() + para.glyphBegin, para.glyphEnd - para.glyphBegin);
+    const std::span<Line> lines(s.lines.data() + first, last - first);
+    // The paragraph's lines are in byte order and do not overlap.
+    auto lineOf = [&](std::uint32_t cluster) -> Line* {
+      auto after = std::upper_bound(lines.begin(), lines.end(), cluster,
+                                    [](std::uint32_t c, const Line& l) { return c < l.start; });
+      if (after == lines.begin()) return nullptr;
+      Line& line = *std::prev(after);
+      return cluster < line.end ? &line : nullptr;
+    };
+    for (Line& line : lines) line.glyphCount = 0;
+    for (const ShapedGlyph& g : all) {
+      if (Line* line = lineOf(g.cluster)) ++line->glyphCount;
+    }
+    auto at = std::uint32_t(s.lineGlyphs.size());
+    for (Line& line : lines) {
+      line.glyphFirst = at;
+      at += line.glyphCount;
+      line.glyphCount = 0;
+    }
+    s.lineGlyphs.resize(at);
+    for (const ShapedGlyph& g : all) {
+      if (Line* line = lineOf(g.cluster)) s.lineGlyphs[line->glyphFirst + line->glyphCount++] = g;
+    }
+    first = last;
   }
-  // Runs set right to left come in visual order; pick the line's clusters out of them.
-  filtered.clear();
-  for (const ShapedGlyph& g : all) {
-    if (g.cluster >= line.start && g.cluster < line.end) filtered.push_back(g);
-  }
-  return filtered;
 }
 
 // Shapes each paragraph and breaks it into lines.
@@ -90,12 +115,9 @@ void breakIntoLines(Scratch& s, const Params& p, int px, int maxWidth, std::stri
     para.glyphBegin = std::uint32_t(s.glyphs.size());
     s.prefix.assign(body.size() + 1, 0);
     if (!body.empty()) {
-      std::uint32_t last = 0;
       for (const ShapedGlyph& g : p.shaper->shape(body, p.font, px)) {
         ShapedGlyph copy = g;
         copy.cluster = std::min<std::uint32_t>(g.cluster, para.length - 1);
-        if (copy.cluster < last) para.monotone = false;
-        last = copy.cluster;
         s.prefix[copy.cluster + 1] += g.advance64;
         copy.cluster += para.offset;
         s.glyphs.push_back(copy);
@@ -164,7 +186,7 @@ Fixed measureLines(Scratch& s, const Params& p, int px) {
   Fixed widest = 0;
   for (Line& line : s.lines) {
     bool any = false;
-    for (const ShapedGlyph& g : glyphsOf(s, line, s.filtered)) {
+    for (const ShapedGlyph& g : glyphsOf(s, line)) {
       if (!g.font) continue;
       Metrics m = metrics(*g.font);
       line.ascent = any ? std::max(line.ascent, m.ascent) : m.ascent;
@@ -197,7 +219,7 @@ Overhang placeGlyphs(Scratch& s, int px, Size area) {
     if (top >= areaH || under <= 0) continue;
     bool newLine = true;
     Fixed pen = line.x;
-    for (const ShapedGlyph& g : glyphsOf(s, line, s.filtered)) {
+    for (const ShapedGlyph& g : glyphsOf(s, line)) {
       const Fixed x0 = pen, x1 = pen + g.advance64;
       pen = x1;
       // A zero-width glyph on the left edge still counts as inside.
@@ -236,6 +258,7 @@ Dimensions layout(Context& gtx, const Params& p) {
   s.paragraphs.clear();
   s.lines.clear();
   breakIntoLines(s, p, px, maxSize.w, gtx.locale.language);
+  gatherLineGlyphs(s);
   const Fixed widest = measureLines(s, p, px);
 
   // Every line is placed within the larger of the minimum width and the widest line; baselines
