@@ -14,8 +14,9 @@ namespace {
 const ui::FontRequest greetingRequest{"", ui::FontStyle::Regular, ui::FontWeight::Light};
 const ui::FontRequest buttonRequest{"", ui::FontStyle::Regular, ui::FontWeight::Normal};
 
-// What the window task pays before the first wait in a fresh process: parsing the twelve faces,
-// the installed-font scan and the shaper's set-up. Once per process, so one iteration.
+// What the window task pays before the first wait in a fresh process: parsing the twelve faces
+// and the shaper's set-up (the installed fonts wait until a character needs them). Once per
+// process, so one iteration.
 void BM_FirstSetUp(benchmark::State& state) {
   for (auto _ : state) {
     ui::Shaper shaper(withCollection(ui::builtinCollection()));
@@ -36,7 +37,7 @@ BENCHMARK(BM_ParseBuiltinFaces)->Unit(benchmark::kMillisecond);
 
 void BM_InstalledFontScan(benchmark::State& state) {
   std::size_t fonts = 0;
-  for (auto _ : state) fonts = ui::font::InstalledFonts::scan()->fonts().size();
+  for (auto _ : state) fonts = ui::font::scanInstalledFonts()->fonts().size();
   state.counters["fonts"] = double(fonts);
 }
 BENCHMARK(BM_InstalledFontScan)->Unit(benchmark::kMillisecond);

@@ -71,7 +71,7 @@ TEST(BuiltinCollection, EveryFaceMapsTheSameCharacters) {
     auto* ft = dynamic_cast<const ui::font::FtFont*>(f.font.get());
     EXPECT_NE(ft, nullptr);
     std::vector<std::pair<char32_t, char32_t>> ranges;
-    if (ft != nullptr) ranges.assign(ft->coverage().begin(), ft->coverage().end());
+    if (ft != nullptr) ranges.assign(ft->coverage().ranges().begin(), ft->coverage().ranges().end());
     return ranges;
   };
   const auto first = coverageOf(faces[0]);

@@ -127,8 +127,15 @@ TEST(FontMap, InstalledFontsOfABuiltinFamilyAreLeftOut) {
       }
     }
   }
-  ui::font::FontMap withBuiltins(ui::builtinCollection(), &installed);
-  ui::font::FontMap installedOnly({}, &installed);
+  ui::font::FontMap withBuiltins(ui::builtinCollection(), [&] { return &installed; });
+  ui::font::FontMap installedOnly({}, [&] { return &installed; });
+  // Looked up only for a character that the program's faces do not map.
+  auto plan = withBuiltins.plan("", ui::FontStyle::Regular, 400);
+  withBuiltins.choose(U'A', plan);
+  EXPECT_EQ(withBuiltins.installedCount(), 0u);
+  withBuiltins.choose(U'\u4E2D', plan);
+  auto any = installedOnly.plan("", ui::FontStyle::Regular, 400);
+  installedOnly.choose(U'A', any);
   EXPECT_EQ(installedOnly.installedCount(), installed.fonts().size());
   EXPECT_EQ(withBuiltins.installedCount(), installed.fonts().size() - goFamilies);
 }

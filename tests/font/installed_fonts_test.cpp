@@ -5,6 +5,7 @@
 #include <string>
 
 #include "font/font_map.h"
+#include "font/installed/fontconfig/fontconfig_source.h"
 #include "font/installed_fonts.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(InstalledFontScan, ConfigurationsThatFindNothingLeaveNoFonts) {
       {"no file at all", std::string(VUREL_BINARY_DIR) + "/no-such-fonts.conf"},
   };
   for (const auto& c : cases) {
-    auto scan = ui::font::InstalledFonts::scan(c.path);
+    auto scan = ui::font::scanFontconfig(c.path);
     ASSERT_NE(scan, nullptr) << c.name;
     EXPECT_TRUE(scan->fonts().empty()) << c.name;
   }
@@ -60,7 +61,7 @@ TEST(InstalledFontScan, AFontThatCannotBeOpenedLeavesTheBuiltinFacesInCharge) {
   fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", font);
   const std::string conf = writeConfig("font_scan_vanishing.conf", "<dir>" + dir.string() + "</dir><cachedir>" +
                                                                        (dir / "cache").string() + "</cachedir>");
-  auto scan = ui::font::InstalledFonts::scan(conf);
+  auto scan = ui::font::scanFontconfig(conf);
   ASSERT_EQ(scan->fonts().size(), 1u);
 
   const ui::Font& regular = *ui::builtinCollection()[0].font;
@@ -71,12 +72,12 @@ TEST(InstalledFontScan, AFontThatCannotBeOpenedLeavesTheBuiltinFacesInCharge) {
   ASSERT_NE(only, 0u);
 
   {
-    ui::font::FontMap map(ui::builtinCollection(), scan.get());
+    ui::font::FontMap map(ui::builtinCollection(), [&] { return scan.get(); });
     auto plan = map.plan("", ui::FontStyle::Regular, 400);
     EXPECT_NE(&map.choose(only, plan), &map.lastResort());  // readable: it draws
   }
   fs::remove(font);
-  ui::font::FontMap map(ui::builtinCollection(), scan.get());
+  ui::font::FontMap map(ui::builtinCollection(), [&] { return scan.get(); });
   auto plan = map.plan("", ui::FontStyle::Regular, 400);
   EXPECT_EQ(&map.choose(only, plan), &map.lastResort());
   EXPECT_EQ(&map.choose(only, plan), &map.lastResort());

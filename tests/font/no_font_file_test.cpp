@@ -26,15 +26,19 @@ int builtinNumber(const ui::Font* f) {
   return 0;
 }
 
-// Run in the child only: prints one "probe:" line per text with face, glyph and advance.
+// Run in the child only: prints one "probe:" line per text with face, glyph and advance. With the
+// switch set to "system" it shapes only the program's own texts.
 TEST(FontProbeChild, ShapeTheSystemsTexts) {
-  if (std::getenv(probeSwitch) == nullptr) GTEST_SKIP() << "runs as a child of the tests below";
+  const char* mode = std::getenv(probeSwitch);
+  if (mode == nullptr) GTEST_SKIP() << "runs as a child of the tests below";
+  const bool systemOnly = std::string_view(mode) == "system";
   ui::Shaper shaper(withCollection(ui::builtinCollection()));
   struct Text { const char* text; ui::FontWeight weight; int px; };
   for (const Text t : {Text{"vurel gets an UI?", ui::FontWeight::Light, 96},
                        Text{"Frame 1234", ui::FontWeight::Light, 96},
                        Text{"Connect", ui::FontWeight::Normal, 14},
                        Text{"\xE4\xB8\xAD", ui::FontWeight::Normal, 14}}) {
+    if (systemOnly && std::string_view(t.text) == "\xE4\xB8\xAD") continue;
     std::ostringstream line;
     line << "probe: " << t.text;
     for (const auto& g : shaper.shape(t.text, {"", ui::FontStyle::Regular, t.weight}, t.px)) {
@@ -51,9 +55,9 @@ struct ChildRun {
   std::string debugLines;  // the toolkit's text debugging output
 };
 
-ChildRun runChild(const std::string& prefix) {
-  const std::string command = prefix + " env " + probeSwitch +
-                              "=1 /proc/" + std::to_string(getpid()) +
+ChildRun runChild(const std::string& prefix, const char* mode = "1") {
+  const std::string command = prefix + " env " + probeSwitch + "=" + mode +
+                              " /proc/" + std::to_string(getpid()) +
                               "/exe --gtest_filter=FontProbeChild.* 2>&1";
   ChildRun run;
   FILE* pipe = popen(command.c_str(), "r");
@@ -97,6 +101,28 @@ TEST(NoFontFile, TheCollectionIsNeverReadFromDisk) {
   }
   ASSERT_EQ(fontFiles.size(), 1u) << testing::PrintToString(fontFiles);
   EXPECT_EQ(fontFiles[0].find("/Go-"), std::string::npos) << fontFiles[0];
+}
+
+// The installed fonts are looked up only when a character needs them: setting up the shaper and
+// shaping the program's own texts reads no fontconfig configuration or cache, so none of that
+// work stands between the start and the window.
+TEST(NoFontFile, TheProgramsOwnTextsNeverLookUpInstalledFonts) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string trace = std::string(VUREL_BINARY_DIR) + "/font_probe_system.strace";
+  const ChildRun run =
+      runChild("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat,openat2,stat,newfstatat,access -o " + trace,
+               "system");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_NE(run.probeLines.find("probe: Connect"), std::string::npos) << run.probeLines;
+  const std::string calls = readFile(trace);
+  ASSERT_NE(calls.find("libc.so"), std::string::npos) << "strace recorded nothing";
+  std::istringstream lines(calls);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(".so") != std::string::npos) continue;  // the libraries themselves
+    EXPECT_EQ(line.find("fonts.conf"), std::string::npos) << line;
+    EXPECT_EQ(line.find("/fontconfig"), std::string::npos) << line;
+    EXPECT_EQ(line.find("/usr/share/fonts"), std::string::npos) << line;
+  }
 }
 
 TEST(NoFontFile, WithoutInstalledFontsTheTextsLookTheSameAndCjkIsTheMissingGlyph) {

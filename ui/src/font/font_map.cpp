@@ -35,25 +35,8 @@ std::vector<std::string> splitFamilies(std::string_view typeface) {
   return out;
 }
 
-FontMap::FontMap(std::span<const FontFace> collection, const InstalledFonts* installed)
-    : installed_(installed) {
-  std::set<std::string> ownFamilies;
-  for (const FontFace& face : collection) ownFamilies.insert(familyKey(face.typeface));
-
-  if (installed != nullptr) {
-    for (const InstalledFont& f : installed->fonts()) {
-      Entry e;
-      for (const std::string& name : f.families) e.keys.push_back(familyKey(name));
-      if (std::ranges::any_of(e.keys, [&](const std::string& k) { return ownFamilies.contains(k); })) {
-        continue;  // the program's own face of that name wins
-      }
-      e.traits = f.traits;
-      e.installed = &f;
-      entries_.push_back(std::move(e));
-    }
-    installedCount_ = entries_.size();
-  }
-
+FontMap::FontMap(std::span<const FontFace> collection, InstalledFontsSource installed)
+    : source_(std::move(installed)) {
   for (const FontFace& face : collection) {
     auto font = std::dynamic_pointer_cast<const FtFont>(face.font);
     if (!font) {
@@ -65,10 +48,12 @@ FontMap::FontMap(std::span<const FontFace> collection, const InstalledFonts* ins
     e.traits = MatchTraits{face.style, weightClass(face.weight), normalWidth};
     e.provided = true;
     e.font = font;
+    if (std::ranges::find(ownFamilies_, e.keys.front()) == ownFamilies_.end()) ownFamilies_.push_back(e.keys.front());
     entries_.push_back(std::move(e));
     defaultFamilies_.push_back(face.typeface);
     if (!lastResort_) lastResort_ = font;
   }
+  installedBegin_ = entries_.size();
 
   // A shaper without faces of its own still needs a face for its missing-glyph box: the
   // toolkit's regular face, shared with the built-in collection.
@@ -76,6 +61,24 @@ FontMap::FontMap(std::span<const FontFace> collection, const InstalledFonts* ins
     auto builtin = builtinCollection();
     if (!builtin.empty()) lastResort_ = std::dynamic_pointer_cast<const FtFont>(builtin.front().font);
   }
+}
+
+void FontMap::loadInstalled() {
+  if (installedLoaded_) return;
+  installedLoaded_ = true;
+  installed_ = source_ ? source_() : nullptr;
+  if (installed_ == nullptr) return;
+  for (const InstalledFont& f : installed_->fonts()) {
+    Entry e;
+    for (const std::string& name : f.families) e.keys.push_back(familyKey(name));
+    if (std::ranges::any_of(e.keys, [&](const std::string& k) { return std::ranges::find(ownFamilies_, k) != ownFamilies_.end(); })) {
+      continue;  // the program's own face of that name wins
+    }
+    e.traits = f.traits;
+    e.installed = &f;
+    entries_.push_back(std::move(e));
+  }
+  textDebug("font map takes " + std::to_string(installedCount()) + " installed fonts");
 }
 
 std::optional<std::size_t> FontMap::bestOfFamily(const std::string& key, const MatchTraits& traits) const {
@@ -92,21 +95,27 @@ std::optional<std::size_t> FontMap::bestOfFamily(const std::string& key, const M
   return indices[*best];
 }
 
-RequestPlan FontMap::plan(std::string_view typeface, FontStyle style, int weightClass) const {
+RequestPlan FontMap::plan(std::string_view typeface, FontStyle style, int weightClass) {
   RequestPlan p;
   p.families = typeface.empty() ? defaultFamilies_ : splitFamilies(typeface);
   p.traits = MatchTraits{style, weightClass, normalWidth};
+  std::vector<std::string> keys;
+  for (const std::string& family : p.families) keys.push_back(familyKey(family));
+  // A family that the program does not carry can only be an installed one.
+  if (std::ranges::any_of(keys, [&](const std::string& k) { return std::ranges::find(ownFamilies_, k) == ownFamilies_.end(); })) {
+    loadInstalled();
+  }
   std::set<std::string> seen;
-  for (const std::string& family : p.families) {
-    std::string key = familyKey(family);
+  for (std::string& key : keys) {
     if (!seen.insert(key).second) continue;  // a repeated family has the same best face
     if (auto best = bestOfFamily(key, p.traits)) p.familyBest.push_back(*best);
   }
   return p;
 }
 
-void FontMap::resolveSubstitutes(RequestPlan& p) const {
+void FontMap::resolveSubstitutes(RequestPlan& p) {
   p.substitutesResolved = true;
+  loadInstalled();
   if (installed_ == nullptr) return;
   std::set<std::string> seen;
   for (const std::string& family : p.families) seen.insert(familyKey(family));
@@ -146,14 +155,14 @@ const FtFont* FontMap::fromScript(char32_t c, const MatchTraits& traits) {
   };
   for (;;) {
     const Entry* first = nullptr;
-    for (std::size_t i = 0; i < installedCount_ && first == nullptr; ++i) {
+    for (std::size_t i = installedBegin_; i < entries_.size() && first == nullptr; ++i) {
       if (usable(i)) first = &entries_[i];
     }
     if (first == nullptr) return nullptr;
     const std::string key = first->keys.front();
     std::vector<std::size_t> indices;
     std::vector<MatchTraits> candidates;
-    for (std::size_t i = 0; i < installedCount_; ++i) {
+    for (std::size_t i = installedBegin_; i < entries_.size(); ++i) {
       if (usable(i) && entries_[i].keys.front() == key) {
         indices.push_back(i);
         candidates.push_back(entries_[i].traits);

@@ -1,11 +1,15 @@
 #pragma once
 // The faces a shaper chooses from, and the choice of a face per character.
 //
-// The map holds the installed fonts first and the program's own faces after them. An installed
-// font whose family bears the name of one of the program's faces is left out, so the program's
-// look never depends on what is installed (and such a font is never opened). Installed fonts
-// are opened only when a character needs one.
+// The map holds the program's own faces and, once something needs them, the installed fonts: a
+// request that names a family the program does not carry, or a character that the requested
+// families do not map. Text that the program's faces draw never makes the installed fonts be
+// looked up, so the scan stays off the way to the first frame. An installed font whose family
+// bears the name of one of the program's faces is left out, so the program's look never depends
+// on what is installed (and such a font is never opened). Installed font files are opened only
+// when a character needs one.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,12 +39,15 @@ struct RequestPlan {
   std::vector<std::size_t> substituteBest;
 };
 
+// Gives the installed fonts when first asked; empty (or giving null) when they are not used. What
+// it gives must outlive the map.
+using InstalledFontsSource = std::function<const InstalledFonts*()>;
+
 class FontMap {
  public:
-  // `installed` may be null (installed fonts disabled); it must outlive the map.
-  FontMap(std::span<const FontFace> collection, const InstalledFonts* installed);
+  FontMap(std::span<const FontFace> collection, InstalledFontsSource installed);
 
-  RequestPlan plan(std::string_view typeface, FontStyle style, int weightClass) const;
+  RequestPlan plan(std::string_view typeface, FontStyle style, int weightClass);
 
   // The face that draws `c`: the first that maps it along the plan's search order, else the
   // last-resort face.
@@ -48,8 +55,8 @@ class FontMap {
 
   const FtFont& lastResort() const { return *lastResort_; }
 
-  // For tests and diagnostics: how many installed fonts the map holds.
-  std::size_t installedCount() const { return installedCount_; }
+  // For tests and diagnostics: how many installed fonts the map holds so far.
+  std::size_t installedCount() const { return entries_.size() - installedBegin_; }
 
  private:
   struct Entry {
@@ -61,17 +68,24 @@ class FontMap {
     bool failed = false;            // an installed font that could not be opened
   };
 
+  // Enters the installed fonts behind the program's faces, the first time only.
+  void loadInstalled();
   std::optional<std::size_t> bestOfFamily(const std::string& key, const MatchTraits& traits) const;
-  void resolveSubstitutes(RequestPlan& plan) const;
+  void resolveSubstitutes(RequestPlan& plan);
   // Whether the entry's font maps `c`, opening an installed font if it does.
   bool maps(Entry& e, char32_t c);
   const FtFont* fromScript(char32_t c, const MatchTraits& traits);
 
+  // The program's faces, then the installed fonts from installedBegin_ on. The two never share a
+  // family, so a family's candidates keep the order they had in their own group.
   std::vector<Entry> entries_;
+  std::size_t installedBegin_ = 0;
+  std::vector<std::string> ownFamilies_;  // keys
   std::vector<std::string> defaultFamilies_;
   std::shared_ptr<const FtFont> lastResort_;
+  InstalledFontsSource source_;
+  bool installedLoaded_ = false;
   const InstalledFonts* installed_ = nullptr;
-  std::size_t installedCount_ = 0;
 };
 
 }  // namespace ui::font

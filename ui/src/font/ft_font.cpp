@@ -81,12 +81,7 @@ Result<std::shared_ptr<FtFont>> FtFont::finish(FtLibrary library, FT_Face rawFac
 
   // Coverage is copied out once so that hasChar never touches FreeType (and needs no lock).
   for (FT_UInt gid = 0, c = FT_Get_First_Char(face, &gid); gid != 0; c = FT_Get_Next_Char(face, c, &gid)) {
-    const auto ch = static_cast<char32_t>(c);
-    if (!font->coverage_.empty() && font->coverage_.back().second + 1 == ch) {
-      font->coverage_.back().second = ch;
-    } else {
-      font->coverage_.emplace_back(ch, ch);
-    }
+    font->coverage_.add(static_cast<char32_t>(c));
   }
 
   font->hbFont_.reset(hb_ft_font_create_referenced(face));
@@ -94,11 +89,7 @@ Result<std::shared_ptr<FtFont>> FtFont::finish(FtLibrary library, FT_Face rawFac
   return font;
 }
 
-bool FtFont::hasChar(char32_t c) const {
-  auto it = std::upper_bound(coverage_.begin(), coverage_.end(), c,
-                             [](char32_t v, const auto& range) { return v < range.first; });
-  return it != coverage_.begin() && c <= std::prev(it)->second;
-}
+bool FtFont::hasChar(char32_t c) const { return coverage_.contains(c); }
 
 void FtFont::shape(hb_buffer_t* buffer, int pixelSize) const {
   std::lock_guard lock(mutex_);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "font/coverage.h"
 #include "font/handles.h"
 #include "ui/error.h"
 #include "ui/font.h"
@@ -39,8 +40,8 @@ class FtFont final : public Font {
   // Shapes the buffer's text with this face at `pixelSize` px; positions come out in 1/64 px.
   void shape(hb_buffer_t* buffer, int pixelSize) const;
 
-  // Characters mapped, as sorted inclusive ranges.
-  std::span<const std::pair<char32_t, char32_t>> coverage() const { return coverage_; }
+  // The characters mapped.
+  const Coverage& coverage() const { return coverage_; }
 
   // Faces accept pixel sizes from 1 to this.
   static constexpr int maxPixelSize = 0xFFFF;
@@ -59,7 +60,7 @@ class FtFont final : public Font {
   FontStyle style_ = FontStyle::Regular;
   int weightClass_ = 400;
   int unitsPerEm_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
-  std::vector<std::pair<char32_t, char32_t>> coverage_;
+  Coverage coverage_;
 };
 
 }  // namespace ui::font

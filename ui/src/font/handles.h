@@ -1,8 +1,7 @@
 #pragma once
-// Owning handles for the FreeType, HarfBuzz and fontconfig objects the font concern holds.
+// Owning handles for the FreeType and HarfBuzz objects the font concern holds.
 #include <memory>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -13,18 +12,10 @@ struct FtLibraryFree { void operator()(FT_Library l) const { FT_Done_FreeType(l)
 struct FtFaceFree { void operator()(FT_Face f) const { FT_Done_Face(f); } };
 struct HbFontFree { void operator()(hb_font_t* f) const { hb_font_destroy(f); } };
 struct HbBufferFree { void operator()(hb_buffer_t* b) const { hb_buffer_destroy(b); } };
-struct FcConfigFree { void operator()(FcConfig* c) const { FcConfigDestroy(c); } };
-struct FcPatternFree { void operator()(FcPattern* p) const { FcPatternDestroy(p); } };
-struct FcObjectSetFree { void operator()(FcObjectSet* o) const { FcObjectSetDestroy(o); } };
-struct FcFontSetFree { void operator()(FcFontSet* s) const { FcFontSetDestroy(s); } };
 
 using FtLibrary = std::unique_ptr<FT_LibraryRec_, FtLibraryFree>;
 using FtFace = std::unique_ptr<FT_FaceRec_, FtFaceFree>;
 using HbFont = std::unique_ptr<hb_font_t, HbFontFree>;
 using HbBuffer = std::unique_ptr<hb_buffer_t, HbBufferFree>;
-using FcConfigPtr = std::unique_ptr<FcConfig, FcConfigFree>;
-using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
-using FcObjectSetPtr = std::unique_ptr<FcObjectSet, FcObjectSetFree>;
-using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetFree>;
 
 }  // namespace ui::font

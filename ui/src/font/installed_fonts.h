@@ -1,16 +1,15 @@
 #pragma once
-// The installed fonts, as fontconfig knows them. fontconfig's own cache plays the part of the
-// font index: it is read instead of the font files, which are opened only when a character needs
-// one of them.
+// The fonts installed on the system, as the platform's source describes them. Each platform has
+// one source (font/installed/<source>/) that defines scanInstalledFonts(); the rest of the
+// toolkit sees only this. Font files are opened only when a character needs one of them.
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "font/coverage.h"
 #include "font/font_match.h"
-#include "font/handles.h"
 
 namespace ui::font {
 
@@ -18,33 +17,29 @@ struct InstalledFont {
   std::vector<std::string> families;  // every name the font gives its family
   MatchTraits traits;
   std::string path;
-  int index = 0;
-  const FcCharSet* charset = nullptr;  // owned by the scan that found the font
+  int index = 0;                      // the face within the file
+  Coverage coverage;
 
-  bool hasChar(char32_t c) const { return charset != nullptr && FcCharSetHasChar(charset, c); }
+  bool hasChar(char32_t c) const { return coverage.contains(c); }
 };
 
 class InstalledFonts {
  public:
-  // Scans with the configuration in `configFile`, or fontconfig's usual configuration when it is
-  // empty. Never fails: every problem leaves fewer (or no) fonts, noted as a text debug line.
-  static std::unique_ptr<InstalledFonts> scan(const std::string& configFile = {});
+  virtual ~InstalledFonts() = default;
 
-  std::span<const InstalledFont> fonts() const { return fonts_; }
+  // In a fixed order (by family, path and index), so that the fallback is stable.
+  virtual std::span<const InstalledFont> fonts() const = 0;
 
-  // The families that the configuration substitutes for `family`, in its order, without it.
-  std::vector<std::string> substitutes(std::string_view family) const;
-
- private:
-  InstalledFonts() = default;
-
-  mutable std::mutex mutex_;  // fontconfig calls on config_
-  FcConfigPtr config_;
-  FcFontSetPtr set_;
-  std::vector<InstalledFont> fonts_;
+  // The families that the platform substitutes for `family`, in its order, without it.
+  virtual std::vector<std::string> substitutes(std::string_view family) const = 0;
 };
 
-// The process's scan, made by the first caller (a second caller waits and shares it).
+// The platform's scan. Never fails: every problem leaves fewer (or no) fonts, noted as a text
+// debug line.
+std::unique_ptr<InstalledFonts> scanInstalledFonts();
+
+// The process's scan, made by the first caller (a second caller waits and shares it). Nothing
+// calls it before a character needs a font that the program does not carry.
 const InstalledFonts& installedFonts();
 
 }  // namespace ui::font

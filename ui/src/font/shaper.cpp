@@ -1,7 +1,6 @@
 #include "ui/shaper.h"
 
 #include <algorithm>
-#include <string>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,10 +54,12 @@ struct Shaper::Impl {
 
   void setUp() {
     if (map) return;  // set-up happens once per shaper
-    const font::InstalledFonts* installed = config.noInstalledFonts ? nullptr : &font::installedFonts();
-    map.emplace(config.collection, installed);
-    font::textDebug("shaper set up with " + std::to_string(config.collection.size()) + " faces of its own and " +
-                      std::to_string(map->installedCount()) + " installed fonts");
+    // The installed fonts are scanned only when a character first needs them.
+    font::InstalledFontsSource installed;
+    if (!config.noInstalledFonts) installed = [] { return &font::installedFonts(); };
+    map.emplace(config.collection, std::move(installed));
+    font::textDebug("shaper set up with " + std::to_string(config.collection.size()) + " faces of its own" +
+                    (config.noInstalledFonts ? "" : "; installed fonts when a character needs them"));
   }
 
   RequestState& request(const FontRequest& r) {
