@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input/router.h"
-#include "text/layout.h"
+#include "text/text_layout.h"
 #include "widget/button_colors.h"
 #include "widget/button_ink.h"
 

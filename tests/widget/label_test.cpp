@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "text/layout.h"
+#include "text/text_layout.h"
 
 namespace ui {
 namespace {

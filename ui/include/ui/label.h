@@ -6,12 +6,10 @@
 #include "ui/font.h"
 #include "ui/layout.h"
 #include "ui/shaper.h"
+#include "ui/text.h"
 #include "ui/theme.h"
 
 namespace ui {
-
-enum class Alignment : std::uint8_t { Start, End, Middle };
-enum class WrapPolicy : std::uint8_t { Default, Words, Graphemes };
 
 struct LabelStyle {
   std::string face;

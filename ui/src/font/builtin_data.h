@@ -1,6 +1,5 @@
 #pragma once
 // The built-in font files, embedded into the program at build time (see data/embed.cmake).
-#include <array>
 #include <span>
 #include <string_view>
 
@@ -11,7 +10,7 @@ struct EmbeddedFont {
   std::span<const unsigned char> data;
 };
 
-// The twelve files in the collection's order.
-const std::array<EmbeddedFont, 12>& embeddedFonts();
+// The twelve files in the collection's order (the table is generated from data/embed.cmake).
+std::span<const EmbeddedFont> embeddedFonts();
 
 }  // namespace ui::font

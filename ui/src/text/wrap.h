@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "text/fixed.h"
-#include "ui/label.h"
+#include "ui/text.h"
 
 namespace ui::text {
 

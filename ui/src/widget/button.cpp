@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "text/layout.h"
+#include "text/text_layout.h"
 #include "widget/button_colors.h"
 #include "widget/button_ink.h"
 

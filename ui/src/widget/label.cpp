@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/layout.h"
+#include "text/text_layout.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // The label text layout with the built-in regular face's real metrics (ascent 1935, descent 432
 // of 2048 units) and advances.
-#include "text/layout.h"
+#include "text/text_layout.h"
 
 #include <gtest/gtest.h>
 

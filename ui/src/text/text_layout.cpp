@@ -1,4 +1,4 @@
-#include "text/layout.h"
+#include "text/text_layout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // directly; the button lays its text out with it inside its insets.
 #include <string_view>
 
-#include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/shaper.h"
+#include "ui/text.h"
 
 namespace ui::text {
 
@@ -24,8 +24,9 @@ struct Params {
 };
 
 // Lays `p.text` out within gtx.constraints and records its painting into gtx.ops at the current
-// origin (the widget that shows the text describes its own area). Reports the glyph boxes' extent clamped to the constraints and
-// the baseline (distance from the reported bottom edge up to the first baseline).
+// origin (the widget that shows the text describes its own area). Reports the glyph boxes'
+// extent clamped to the constraints and the baseline (distance from the reported bottom edge up
+// to the first baseline).
 Dimensions layout(Context& gtx, const Params& p);
 
 }  // namespace ui::text
