@@ -12,11 +12,13 @@ class Coverage {
   using Range = std::pair<char32_t, char32_t>;
 
   // Adds `c`; characters come in ascending order.
-  void add(char32_t c) {
-    if (!ranges_.empty() && ranges_.back().second + 1 == c) {
-      ranges_.back().second = c;
+  void add(char32_t c) { add(c, c); }
+  // Adds the characters `first` to `last`; ranges come in ascending order.
+  void add(char32_t first, char32_t last) {
+    if (!ranges_.empty() && ranges_.back().second + 1 == first) {
+      ranges_.back().second = last;
     } else {
-      ranges_.emplace_back(c, c);
+      ranges_.emplace_back(first, last);
     }
   }
 

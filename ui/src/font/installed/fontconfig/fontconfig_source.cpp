@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,8 +41,13 @@ Coverage coverageOf(const FcCharSet* charset) {
   for (FcChar32 page = FcCharSetFirstPage(charset, map, &next); page != FC_CHARSET_DONE;
        page = FcCharSetNextPage(charset, map, &next)) {
     for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
-      for (FcChar32 bits = map[word]; bits != 0; bits &= bits - 1) {
-        out.add(char32_t(page + FcChar32(word) * 32 + FcChar32(std::countr_zero(bits))));
+      // Each run of set bits is a range of characters.
+      const char32_t base = page + FcChar32(word) * 32;
+      for (std::uint64_t bits = map[word]; bits != 0;) {
+        const int first = std::countr_zero(bits);
+        const int length = std::countr_one(bits >> first);
+        out.add(base + char32_t(first), base + char32_t(first + length - 1));
+        bits &= ~(((std::uint64_t(1) << length) - 1) << first);
       }
     }
   }
