@@ -90,3 +90,25 @@ void BM_RasterizeGlyph(benchmark::State& state) {
 BENCHMARK(BM_RasterizeGlyph);
 
 }  // namespace
+
+namespace {
+
+// A glyph's ink bounds, which the label's clip needs, against drawing the glyph to find them: at
+// the greeting's size and at a huge one, where drawing costs seconds for a line of text.
+void BM_InkBounds(benchmark::State& state) {
+  ui::Shaper shaper(withCollection(ui::builtinCollection()));
+  const auto g = shaper.shape("W", greetingRequest, 96)[0];
+  const int px = int(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(g.font->inkBounds(g.glyph, px));
+}
+BENCHMARK(BM_InkBounds)->Arg(96)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+void BM_InkByRasterising(benchmark::State& state) {
+  ui::Shaper shaper(withCollection(ui::builtinCollection()));
+  const auto g = shaper.shape("W", greetingRequest, 96)[0];
+  const int px = int(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(g.font->rasterize(g.glyph, px, 0));
+}
+BENCHMARK(BM_InkByRasterising)->Arg(96)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

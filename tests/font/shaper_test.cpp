@@ -165,8 +165,20 @@ TEST(Shaper, ManyDistinctTextsEvictOldOnesButKeepTheSteadyOnes) {
   auto greeting = shaper.shape("vurel gets an UI?", greetingRequest, 96).data();
   for (int frame = 0; frame < 5000; ++frame) {
     shaper.shape("vurel gets an UI?", greetingRequest, 96);
-    auto g = shaper.shape("Frame " + std::to_string(frame), greetingRequest, 96);
+    const std::string text = "Frame " + std::to_string(frame);
+    auto g = shaper.shape(text, greetingRequest, 96);
     ASSERT_EQ(g.size(), 6u + std::to_string(frame).size());
+    // Entries taken over from older texts hold the new text's glyphs, not leftovers.
+    if (frame % 97 == 0) {
+      ui::Shaper fresh(builtinOnly());
+      auto want = fresh.shape(text, greetingRequest, 96);
+      ASSERT_EQ(g.size(), want.size());
+      for (std::size_t i = 0; i < g.size(); ++i) {
+        EXPECT_EQ(g[i].glyph, want[i].glyph) << text;
+        EXPECT_EQ(g[i].advance64, want[i].advance64) << text;
+        EXPECT_EQ(g[i].cluster, want[i].cluster) << text;
+      }
+    }
   }
   EXPECT_EQ(shaper.shape("vurel gets an UI?", greetingRequest, 96).data(), greeting);
   auto early = shaper.shape("Frame 0", greetingRequest, 96);
