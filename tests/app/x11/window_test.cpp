@@ -135,6 +135,25 @@ TEST_F(X11Window, ADpiChangeWhileRunningReachesTheNextFrameAndNothingElse) {
   for (const std::string& e : seen) EXPECT_EQ(e, "frame 800x600");
 }
 
+TEST_F(X11Window, LosingTheFocusMakesItInactiveAndRegainingItRunning) {
+  ui::Window w;
+  auto handle = until<ui::WindowHandleEvent>(w);
+  ASSERT_TRUE(handle && handle->handle);
+  ASSERT_TRUE(until<ui::FrameEvent>(w));
+  Window window = Window(*handle->handle);
+  // Each focus change is followed by a repaint request, so a frame closes each round of events.
+  auto focusThenFrame = [&](Window to) {
+    XSetInputFocus(x_->display(), to, RevertToNone, CurrentTime);
+    XClearArea(x_->display(), window, 0, 0, 0, 0, True);
+    XFlush(x_->display());
+    std::vector<std::string> seen;
+    until<ui::FrameEvent>(w, &seen);
+    return seen;
+  };
+  EXPECT_EQ(focusThenFrame(None), (std::vector<std::string>{"inactive", "frame 800x600"}));
+  EXPECT_EQ(focusThenFrame(window), (std::vector<std::string>{"running", "frame 800x600"}));
+}
+
 TEST_F(X11Window, ClosingGivesTheHandleWithoutAWindowThenTheDestroyWithoutError) {
   ui::Window w;
   auto handle = until<ui::WindowHandleEvent>(w);
