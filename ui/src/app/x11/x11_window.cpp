@@ -67,18 +67,22 @@ std::optional<std::vector<unsigned char>> readProperty(Display* d, ::Window w, A
 // requests.
 class Session final : public detail::WindowRequests {
  public:
-  Session(Connection& connection, detail::Handover& events, const std::atomic<bool>& stopping, int wakeFd)
-      : conn_(connection), d_(connection.display()), stopping_(stopping), wakeFd_(wakeFd),
-        atoms_(d_), root_(DefaultRootWindow(d_)), core_(std::in_place, events, *this, detail::FrameLog::fromEnvironment()) {}
+  // `connection`: the server's, or why there is none.
+  Session(Result<Connection>& connection, detail::Handover& events, const std::atomic<bool>& stopping, int wakeFd)
+      : stopping_(stopping), wakeFd_(wakeFd), conn_(connection), core_(std::in_place, events, *this, detail::FrameLog::fromEnvironment()) {}
 
   ~Session() {
     core_.reset();
-    if (window_ != noResource && !conn_.lost()) XDestroyWindow(d_, window_);
+    if (conn_ && window_ != noResource && !conn_->lost()) XDestroyWindow(d_, window_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   void run() {
+    if (!conn_) return core_->failed(conn_.error());
+    d_ = conn_->display();
+    atoms_.emplace(d_);
+    root_ = DefaultRootWindow(d_);
     if (!createWindow()) return;
     gpu::egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
     core_->created(std::uintptr_t(window_), readDpi(),
@@ -90,7 +94,7 @@ class Session final : public detail::WindowRequests {
   void show(Size client, std::string_view title) override {
     std::string name(title);
     XStoreName(d_, window_, name.c_str());
-    XChangeProperty(d_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
+    XChangeProperty(d_, window_, atoms_->netWmName, atoms_->utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(name.data()), int(name.size()));
     // Placed where the window manager puts new windows; resizable without limits.
     XSizeHints size{};
@@ -110,11 +114,11 @@ class Session final : public detail::WindowRequests {
 
   // Through the window manager where there is one, else directly.
   void activate() override {
-    if (managerSupports(atoms_.netActiveWindow)) {
+    if (managerSupports(atoms_->netActiveWindow)) {
       XEvent e{};
       e.xclient.type = ClientMessage;
       e.xclient.window = window_;
-      e.xclient.message_type = atoms_.netActiveWindow;
+      e.xclient.message_type = atoms_->netActiveWindow;
       e.xclient.format = 32;
       e.xclient.data.l[0] = 1;  // from an application
       e.xclient.data.l[1] = CurrentTime;
@@ -140,8 +144,8 @@ class Session final : public detail::WindowRequests {
   }
 
   std::optional<Error> connectionError() const override {
-    if (!conn_.lost()) return std::nullopt;
-    return conn_.lostError();
+    if (!conn_ || !conn_->lost()) return std::nullopt;
+    return conn_->lostError();
   }
 
  private:
@@ -159,8 +163,8 @@ class Session final : public detail::WindowRequests {
       ErrorTrap trap(d_);
       window_ = XCreateWindow(d_, root_, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, visual,
                               CWBackPixmap | CWBitGravity | CWEventMask, &a);
-      if (int code = trap.sync(); code != 0 || conn_.lost()) {
-        std::string why = conn_.lost() ? conn_.lostError().text : trap.text(code);
+      if (int code = trap.sync(); code != 0 || conn_->lost()) {
+        std::string why = conn_->lost() ? conn_->lostError().text : trap.text(code);
         window_ = noResource;
         core_->failed(Error{"XCreateWindow failed: " + why});
         return false;
@@ -168,11 +172,11 @@ class Session final : public detail::WindowRequests {
     }
     visualId_ = std::int32_t(XVisualIDFromVisual(visual));
 
-    XSetWMProtocols(d_, window_, &atoms_.wmDeleteWindow, 1);
+    XSetWMProtocols(d_, window_, &atoms_->wmDeleteWindow, 1);
     XClassHint classHint{const_cast<char*>(program()), const_cast<char*>(program())};
     XSetClassHint(d_, window_, &classHint);
     long pid = long(getpid());
-    XChangeProperty(d_, window_, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(d_, window_, atoms_->netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
     // Hear of Xft.dpi changes.
     XSelectInput(d_, root_, PropertyChangeMask);
@@ -187,7 +191,7 @@ class Session final : public detail::WindowRequests {
   }
 
   std::optional<float> readDpi() {
-    auto text = readProperty(d_, root_, atoms_.resourceManager, XA_STRING);
+    auto text = readProperty(d_, root_, atoms_->resourceManager, XA_STRING);
     if (!text) return std::nullopt;
     return xftDpi(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
   }
@@ -201,7 +205,7 @@ class Session final : public detail::WindowRequests {
       }
       if (core_->done() || stopping_) return;
       // A dead connection reads as an empty queue and a readable socket: stop here, not in poll.
-      if (conn_.lost()) return core_->failed(conn_.lostError());
+      if (conn_->lost()) return core_->failed(conn_->lostError());
       if (core_->frameNow()) continue;
       pollfd fds[] = {{ConnectionNumber(d_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       poll(fds, wakeFd_ >= 0 ? 2 : 1, -1);
@@ -217,7 +221,7 @@ class Session final : public detail::WindowRequests {
       return;
     }
     if (e.xany.window == root_) {
-      if (e.type == PropertyNotify && e.xproperty.atom == atoms_.resourceManager) core_->dpiChanged(readDpi());
+      if (e.type == PropertyNotify && e.xproperty.atom == atoms_->resourceManager) core_->dpiChanged(readDpi());
       return;
     }
     if (e.xany.window != window_) return;
@@ -235,7 +239,7 @@ class Session final : public detail::WindowRequests {
         core_->visible(shown());
         break;
       case PropertyNotify:
-        if (e.xproperty.atom == atoms_.wmState) {
+        if (e.xproperty.atom == atoms_->wmState) {
           iconic_ = readIconic();
           core_->visible(shown());
         }
@@ -243,8 +247,8 @@ class Session final : public detail::WindowRequests {
       case FocusIn:
       case FocusOut: focus(e.xfocus); break;
       case ClientMessage:
-        if (e.xclient.message_type == atoms_.wmProtocols &&
-            Atom(e.xclient.data.l[0]) == atoms_.wmDeleteWindow) {
+        if (e.xclient.message_type == atoms_->wmProtocols &&
+            Atom(e.xclient.data.l[0]) == atoms_->wmDeleteWindow) {
           core_->closeRequested();
         }
         break;
@@ -269,7 +273,7 @@ class Session final : public detail::WindowRequests {
   bool shown() const { return mapped_ && !iconic_; }
 
   bool readIconic() {
-    auto state = readProperty(d_, window_, atoms_.wmState, atoms_.wmState);
+    auto state = readProperty(d_, window_, atoms_->wmState, atoms_->wmState);
     if (!state || state->size() < sizeof(long)) return false;
     long value = 0;
     std::memcpy(&value, state->data(), sizeof value);
@@ -287,7 +291,7 @@ class Session final : public detail::WindowRequests {
   }
 
   bool managerSupports(Atom feature) {
-    auto list = readProperty(d_, root_, atoms_.netSupported, XA_ATOM);
+    auto list = readProperty(d_, root_, atoms_->netSupported, XA_ATOM);
     if (!list) return false;
     for (std::size_t i = 0; i + sizeof(long) <= list->size(); i += sizeof(long)) {
       long atom = 0;
@@ -297,12 +301,12 @@ class Session final : public detail::WindowRequests {
     return false;
   }
 
-  Connection& conn_;
-  Display* d_;
   const std::atomic<bool>& stopping_;
   int wakeFd_;
-  Atoms atoms_;
-  ::Window root_;
+  Result<Connection>& conn_;
+  Display* d_ = nullptr;
+  std::optional<Atoms> atoms_;
+  ::Window root_ = noResource;
   ::Window window_ = noResource;
   std::int32_t visualId_ = 0;
   bool mapped_ = false, iconic_ = false;
@@ -313,11 +317,7 @@ class Session final : public detail::WindowRequests {
 
 void X11Window::run(detail::Handover& events) {
   Result<Connection> connection = Connection::open();
-  if (!connection) {
-    events.send(DestroyEvent{connection.error()});
-    return;
-  }
-  Session session(*connection, events, stopping_, wakeup_.fd());
+  Session session(connection, events, stopping_, wakeup_.fd());
   session.run();
 }
 
