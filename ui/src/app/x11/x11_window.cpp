@@ -61,15 +61,16 @@ std::optional<std::vector<unsigned char>> readProperty(Display* d, ::Window w, A
   return value;
 }
 
-// One run of the UI thread: everything it owns lives here, on its stack, and is released in
-// reverse order when the run ends (the core with its GPU first, then the window, then the
-// connection). It only translates: X events become the core's calls, the core's requests become X
+// One run of the UI thread, over the connection that X11Window::run opened: what it owns is
+// released when the run ends, the core with its GPU first, then the window; the connection goes
+// after it. It only translates: X events become the core's calls, the core's requests become X
 // requests.
 class Session final : public detail::WindowRequests {
  public:
   // `connection`: the server's, or why there is none.
   Session(Result<Connection>& connection, detail::Handover& events, const std::atomic<bool>& stopping, int wakeFd)
-      : stopping_(stopping), wakeFd_(wakeFd), conn_(connection), core_(std::in_place, events, *this, detail::FrameLog::fromEnvironment()) {}
+      : stopping_(stopping), wakeFd_(wakeFd), conn_(connection),
+        core_(std::in_place, events, *this, detail::FrameLog::fromEnvironment()) {}
 
   ~Session() {
     core_.reset();
