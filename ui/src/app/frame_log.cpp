@@ -1,10 +1,10 @@
 #include "app/frame_log.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "app/debug_line.h"
 
 namespace ui::detail {
 
@@ -20,7 +20,7 @@ void FrameLog::frame(Size size, FrameKind kind) {
   int length = std::snprintf(line, sizeof line, "frame %llu %dx%d %s\n", static_cast<unsigned long long>(n),
                              size.w, size.h, kind == FrameKind::Repaint ? "repaint" : "redraw");
   // One write per line, so lines stay whole beside other writers.
-  [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, std::size_t(length));
+  writeDebugLine(std::string_view(line, std::size_t(length)));
 }
 
 }  // namespace ui::detail

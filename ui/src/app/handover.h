@@ -14,25 +14,21 @@
 #include <mutex>
 #include <optional>
 
+#include "app/event_port.h"
 #include "ui/event.h"
 #include "ui/ops.h"
 
 namespace ui::detail {
 
-class Handover final : public FrameSink {
+class Handover final : public EventPort, public FrameSink {
  public:
-  enum class Until : std::uint8_t {
-    Taken,     // the window task has taken the event
-    NextWait,  // the window task has taken it and waits for the next one
-  };
-
   // UI thread. False once closed: the UI thread should stop.
-  bool send(Event e, Until until = Until::Taken);
+  bool send(Event e, Until until = Until::Taken) override;
   // UI thread: hands over a frame event (its sink set to this) and waits for its submission.
   // Null once closed.
-  OpList* sendFrame(FrameEvent e);
+  OpList* sendFrame(FrameEvent e) override;
   // UI thread: the submitted list has been read; the window task may go on.
-  void acknowledge();
+  void acknowledge() override;
 
   // Window task. After the destroy event has been taken, yields it again instead of blocking.
   Event receive();

@@ -1,10 +1,14 @@
 #include "app/ui_thread_driver.h"
 
+#include <system_error>
 #include <utility>
 
 namespace ui::detail {
 
-UiThreadDriver::UiThreadDriver(std::unique_ptr<NativeWindow> native) : native_(std::move(native)) {}
+std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+UiThreadDriver::UiThreadDriver(std::unique_ptr<NativeWindow> native, ThreadStart start)
+    : native_(std::move(native)), start_(start) {}
 
 UiThreadDriver::~UiThreadDriver() {
   events_.close();
@@ -15,7 +19,15 @@ UiThreadDriver::~UiThreadDriver() {
 }
 
 Event UiThreadDriver::nextEvent() {
-  if (!uiThread_.joinable()) uiThread_ = std::thread([this] { runUiThread(); });
+  if (!started_) {
+    started_ = true;
+    try {
+      uiThread_ = start_([this] { runUiThread(); });
+    } catch (const std::system_error& e) {
+      startFailure_ = Error{"failed to start the window's UI thread: " + e.code().message()};
+    }
+  }
+  if (startFailure_) return DestroyEvent{*startFailure_};
   return events_.receive();
 }
 

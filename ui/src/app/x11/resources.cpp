@@ -1,7 +1,6 @@
 #include "app/x11/resources.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace ui::x11 {
 namespace {
@@ -27,7 +26,7 @@ std::optional<float> xftDpi(std::string_view resources) {
     std::string_view value = trim(line.substr(colon + 1));
     float dpi = 0;
     auto [rest, ec] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-    if (ec != std::errc() || rest != value.data() + value.size() || !std::isfinite(dpi) || dpi < 0) {
+    if (ec != std::errc() || rest != value.data() + value.size()) {
       found.reset();
       continue;
     }
@@ -35,7 +34,5 @@ std::optional<float> xftDpi(std::string_view resources) {
   }
   return found;
 }
-
-float displayDpi(std::string_view resources) { return xftDpi(resources).value_or(96.0f); }
 
 }  // namespace ui::x11

@@ -6,11 +6,7 @@
 namespace ui::x11 {
 
 // Xft.dpi from the text of a resource database (the root window's RESOURCE_MANAGER), if it holds
-// a usable value: a finite number of at least 0. A value of 0 is kept, since the unit rule already
-// treats a factor of 0 as 1.
+// a number. Whether the number is usable is the window core's to judge.
 std::optional<float> xftDpi(std::string_view resources);
-
-// What the window uses: Xft.dpi, else 96.
-float displayDpi(std::string_view resources);
 
 }  // namespace ui::x11

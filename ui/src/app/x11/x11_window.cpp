@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "gpu/egl/egl_context.h"
-#include "app/frame_drawer.h"
 #include "app/frame_log.h"
-#include "app/frame_pacing.h"
+#include "app/window_core.h"
+#include "app/window_requests.h"
 #include "app/x11/connection.h"
 #include "app/x11/input_map.h"
 #include "app/x11/resources.h"
 #include "app/x11/xlib.h"
-#include "input/router.h"
-#include "ui/unit.h"
 
 #include <X11/XKBlib.h>
 
@@ -63,26 +61,92 @@ std::optional<std::vector<unsigned char>> readProperty(Display* d, ::Window w, A
   return value;
 }
 
-// One run of the UI thread: everything it owns lives here, on its stack, and is released in
-// reverse order when the run ends (GPU first, then the window, then the connection).
-class Session {
+// One run of the UI thread, over the connection that X11Window::run opened: what it owns is
+// released when the run ends, the core with its GPU first, then the window; the connection goes
+// after it. It only translates: X events become the core's calls, the core's requests become X
+// requests.
+class Session final : public detail::WindowRequests {
  public:
-  Session(Connection& connection, detail::Handover& events, const std::atomic<bool>& stopping, int wakeFd)
-      : conn_(connection), d_(connection.display()), events_(events), stopping_(stopping), wakeFd_(wakeFd),
-        atoms_(d_), root_(DefaultRootWindow(d_)), log_(detail::FrameLog::fromEnvironment()) {}
+  // `connection`: the server's, or why there is none.
+  Session(Result<Connection>& connection, detail::Handover& events, const std::atomic<bool>& stopping, int wakeFd)
+      : stopping_(stopping), wakeFd_(wakeFd), conn_(connection),
+        core_(std::in_place, events, *this, detail::FrameLog::fromEnvironment()) {}
 
   ~Session() {
-    drawer_.reset();
-    if (window_ != noResource && !conn_.lost()) XDestroyWindow(d_, window_);
+    core_.reset();
+    if (conn_ && window_ != noResource && !conn_->lost()) XDestroyWindow(d_, window_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   void run() {
+    if (!conn_) return core_->failed(conn_.error());
+    d_ = conn_->display();
+    atoms_.emplace(d_);
+    root_ = DefaultRootWindow(d_);
     if (!createWindow()) return;
-    if (!events_.send(WindowHandleEvent{std::uintptr_t(window_)}, detail::Handover::Until::NextWait)) return;
-    show();
+    gpu::egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
+    core_->created(std::uintptr_t(window_), readDpi(),
+                   std::vector<gpu::Backend>{[native] { return gpu::egl::newContext(native); }});
     loop();
+  }
+
+  // detail::WindowRequests
+  void show(Size client, std::string_view title) override {
+    std::string name(title);
+    XStoreName(d_, window_, name.c_str());
+    XChangeProperty(d_, window_, atoms_->netWmName, atoms_->utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()), int(name.size()));
+    // Placed where the window manager puts new windows; resizable without limits.
+    XSizeHints size{};
+    size.flags = PSize;
+    size.width = client.w;
+    size.height = client.h;
+    XSetWMNormalHints(d_, window_, &size);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(d_, window_, &hints);
+
+    XResizeWindow(d_, window_, unsigned(client.w), unsigned(client.h));
+    XMapWindow(d_, window_);
+  }
+
+  // Through the window manager where there is one, else directly.
+  void activate() override {
+    if (managerSupports(atoms_->netActiveWindow)) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = window_;
+      e.xclient.message_type = atoms_->netActiveWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 1;  // from an application
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(d_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    } else {
+      takeFocus();
+    }
+  }
+
+  void takeFocus() override {
+    // Refused while the window is not viewable; nothing depends on it succeeding.
+    ErrorTrap trap(d_);
+    XSetInputFocus(d_, window_, RevertToParent, CurrentTime);
+    trap.sync();
+  }
+
+  // The server grabs the pointer for the window from a button press to the last release.
+  void capture(bool) override {}
+
+  void destroy() override {
+    XDestroyWindow(d_, window_);
+    window_ = noResource;
+  }
+
+  std::optional<Error> connectionError() const override {
+    if (!conn_ || !conn_->lost()) return std::nullopt;
+    return conn_->lostError();
   }
 
  private:
@@ -100,77 +164,50 @@ class Session {
       ErrorTrap trap(d_);
       window_ = XCreateWindow(d_, root_, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, visual,
                               CWBackPixmap | CWBitGravity | CWEventMask, &a);
-      if (int code = trap.sync(); code != 0 || conn_.lost()) {
-        std::string why = conn_.lost() ? conn_.lostError().text : trap.text(code);
+      if (int code = trap.sync(); code != 0 || conn_->lost()) {
+        std::string why = conn_->lost() ? conn_->lostError().text : trap.text(code);
         window_ = noResource;
-        fail(Error{"XCreateWindow failed: " + why});
+        core_->failed(Error{"XCreateWindow failed: " + why});
         return false;
       }
     }
     visualId_ = std::int32_t(XVisualIDFromVisual(visual));
 
-    XSetWMProtocols(d_, window_, &atoms_.wmDeleteWindow, 1);
+    XSetWMProtocols(d_, window_, &atoms_->wmDeleteWindow, 1);
     XClassHint classHint{const_cast<char*>(program()), const_cast<char*>(program())};
     XSetClassHint(d_, window_, &classHint);
     long pid = long(getpid());
-    XChangeProperty(d_, window_, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(d_, window_, atoms_->netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
-    // Hear of Xft.dpi changes, so each frame's metric is the current one.
+    // Hear of Xft.dpi changes.
     XSelectInput(d_, root_, PropertyChangeMask);
     // Held keys repeat as presses alone, without a release before each.
     XkbSetDetectableAutoRepeat(d_, True, nullptr);
-    dpi_ = readDpi();
     return true;
   }
 
   static const char* program() {
     const char* name = program_invocation_short_name;
-    return name && *name ? name : defaultTitle;
+    return name && *name ? name : detail::defaultTitle.data();
   }
 
-  float readDpi() {
-    auto text = readProperty(d_, root_, atoms_.resourceManager, XA_STRING);
-    if (!text) return displayDpi({});
-    return displayDpi(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
-  }
-
-  void show() {
-    Metric metric = metricForDpi(dpi_);
-    unsigned w = unsigned(std::max(1, metric.dp(defaultWidthDp)));
-    unsigned h = unsigned(std::max(1, metric.dp(defaultHeightDp)));
-
-    XStoreName(d_, window_, defaultTitle);
-    XChangeProperty(d_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(defaultTitle), int(std::strlen(defaultTitle)));
-    // Placed where the window manager puts new windows; resizable without limits.
-    XSizeHints size{};
-    size.flags = PSize;
-    size.width = int(w);
-    size.height = int(h);
-    XSetWMNormalHints(d_, window_, &size);
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = NormalState;
-    XSetWMHints(d_, window_, &hints);
-
-    XResizeWindow(d_, window_, w, h);
-    XMapWindow(d_, window_);
+  std::optional<float> readDpi() {
+    auto text = readProperty(d_, root_, atoms_->resourceManager, XA_STRING);
+    if (!text) return std::nullopt;
+    return xftDpi(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
   }
 
   void loop() {
-    while (!stopping_ && !done_) {
-      while (!done_ && XPending(d_) > 0) {
+    while (!stopping_ && !core_->done()) {
+      while (!core_->done() && XPending(d_) > 0) {
         XEvent e;
         XNextEvent(d_, &e);
         handle(e);
       }
-      if (done_ || stopping_) return;
-      if (conn_.lost()) return fail(conn_.lostError());
-      if (auto kind = pacing_.frameNow(reported_, stage_)) {
-        frame(*kind);
-        continue;
-      }
+      if (core_->done() || stopping_) return;
+      // A dead connection reads as an empty queue and a readable socket: stop here, not in poll.
+      if (conn_->lost()) return core_->failed(conn_->lostError());
+      if (core_->frameNow()) continue;
       pollfd fds[] = {{ConnectionNumber(d_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       poll(fds, wakeFd_ >= 0 ? 2 : 1, -1);
     }
@@ -185,127 +222,77 @@ class Session {
       return;
     }
     if (e.xany.window == root_) {
-      if (e.type == PropertyNotify && e.xproperty.atom == atoms_.resourceManager) dpi_ = readDpi();
+      if (e.type == PropertyNotify && e.xproperty.atom == atoms_->resourceManager) core_->dpiChanged(readDpi());
       return;
     }
     if (e.xany.window != window_) return;
     switch (e.type) {
       case Expose:
-        if (e.xexpose.count == 0) pacing_.repaintRequested();
+        if (e.xexpose.count == 0) core_->paintRequested();
         break;
-      case ConfigureNotify:
-        client_ = Size{e.xconfigure.width, e.xconfigure.height};
-        update();
-        break;
+      case ConfigureNotify: core_->resized(Size{e.xconfigure.width, e.xconfigure.height}); break;
       case MapNotify:
         mapped_ = true;
-        update();
-        if (!activated_) activate();
+        core_->visible(shown());
         break;
       case UnmapNotify:
         mapped_ = false;
-        update();
+        core_->visible(shown());
         break;
       case PropertyNotify:
-        if (e.xproperty.atom == atoms_.wmState) {
+        if (e.xproperty.atom == atoms_->wmState) {
           iconic_ = readIconic();
-          update();
+          core_->visible(shown());
         }
         break;
       case FocusIn:
       case FocusOut: focus(e.xfocus); break;
       case ClientMessage:
-        if (e.xclient.message_type == atoms_.wmProtocols &&
-            Atom(e.xclient.data.l[0]) == atoms_.wmDeleteWindow) {
-          close(true);
+        if (e.xclient.message_type == atoms_->wmProtocols &&
+            Atom(e.xclient.data.l[0]) == atoms_->wmDeleteWindow) {
+          core_->closeRequested();
         }
         break;
-      case DestroyNotify: close(false); break;
+      case DestroyNotify:
+        window_ = noResource;
+        core_->destroyed();
+        break;
       case KeyPress:
       case KeyRelease: {
         XKeyEvent key = e.xkey;
         KeySym sym = XLookupKeysym(&key, 0);
-        if (router_.dispatch(keyOf(key, sym))) pacing_.redrawDue();
+        core_->key(keyOf(key, sym));
         break;
       }
       default:
-        if (e.type == ButtonPress && !focused_) takeFocus();
-        if (auto pointer = pointerOf(e, std::chrono::steady_clock::now())) {
-          if (router_.dispatch(*pointer)) pacing_.redrawDue();
-        }
+        if (auto pointer = pointerOf(e, std::chrono::steady_clock::now())) core_->pointer(*pointer);
         break;
     }
   }
 
+  // Mapped and not iconified.
+  bool shown() const { return mapped_ && !iconic_; }
+
   bool readIconic() {
-    auto state = readProperty(d_, window_, atoms_.wmState, atoms_.wmState);
+    auto state = readProperty(d_, window_, atoms_->wmState, atoms_->wmState);
     if (!state || state->size() < sizeof(long)) return false;
     long value = 0;
     std::memcpy(&value, state->data(), sizeof value);
     return value == IconicState;
   }
 
-  // Configuration and stage as the window task sees them: a window that is unmapped or iconified
-  // has an empty client area and is paused; showing it again makes it running.
-  void update() {
-    bool visible = mapped_ && !iconic_;
-    Size size = visible ? client_ : Size{};
-    if (size != reported_) {
-      reported_ = size;
-      if (!events_.send(ConfigEvent{size})) return stop();
-    }
-    if (!visible) {
-      setStage(Stage::Paused);
-    } else if (stage_ == Stage::Paused) {
-      setStage(Stage::Running);
-    }
-  }
-
-  void setStage(Stage stage) {
-    if (stage == stage_) return;
-    stage_ = stage;
-    if (stage == Stage::Paused && drawer_) drawer_->dropRenderer();
-    if (!events_.send(StageEvent{stage}, detail::Handover::Until::NextWait)) stop();
-  }
-
   void focus(const XFocusChangeEvent& f) {
     // Focus moving inside the window, or following the pointer, is no change of the window's.
     if (f.detail == NotifyInferior || f.detail == NotifyPointer) return;
     if (f.mode == NotifyGrab || f.mode == NotifyUngrab) return;
+    // X11 has no activation apart from the focus: the window with the focus is the active one.
     bool in = f.type == FocusIn;
-    if (in == focused_) return;
-    focused_ = in;
-    if (router_.dispatch(input::RawFocus{in})) pacing_.redrawDue();
-    if (stage_ != Stage::Paused) setStage(in ? Stage::Running : Stage::Inactive);
-  }
-
-  // The new window becomes the active one with the keyboard focus: through the window manager
-  // where there is one, else directly.
-  void activate() {
-    activated_ = true;
-    if (managerSupports(atoms_.netActiveWindow)) {
-      XEvent e{};
-      e.xclient.type = ClientMessage;
-      e.xclient.window = window_;
-      e.xclient.message_type = atoms_.netActiveWindow;
-      e.xclient.format = 32;
-      e.xclient.data.l[0] = 1;  // from an application
-      e.xclient.data.l[1] = CurrentTime;
-      XSendEvent(d_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
-    } else {
-      takeFocus();
-    }
-  }
-
-  void takeFocus() {
-    // Refused while the window is not viewable; nothing depends on it succeeding.
-    ErrorTrap trap(d_);
-    XSetInputFocus(d_, window_, RevertToParent, CurrentTime);
-    trap.sync();
+    core_->focused(in);
+    core_->activated(in);
   }
 
   bool managerSupports(Atom feature) {
-    auto list = readProperty(d_, root_, atoms_.netSupported, XA_ATOM);
+    auto list = readProperty(d_, root_, atoms_->netSupported, XA_ATOM);
     if (!list) return false;
     for (std::size_t i = 0; i + sizeof(long) <= list->size(); i += sizeof(long)) {
       long atom = 0;
@@ -315,85 +302,23 @@ class Session {
     return false;
   }
 
-  void frame(detail::FrameKind kind) {
-    if (!drawer_) {
-      gpu::egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
-      drawer_.emplace(std::vector<gpu::Backend>{[native] { return gpu::egl::newContext(native); }});
-    }
-    Size size = reported_;
-    FrameEvent e{.now = std::chrono::steady_clock::now(),
-                 .metric = metricForDpi(dpi_),
-                 .size = size,
-                 .insets = {},
-                 .queue = &router_,
-                 .sink = nullptr};
-    log_.frame(size, kind);
-    OpList* ops = events_.sendFrame(e);
-    if (!ops) return stop();
-    Result<void> drawn = drawer_->draw(*ops, size, kind);
-    if (!drawn) {
-      events_.acknowledge();
-      return fail(drawn.error());
-    }
-    if (router_.frame(*ops)) pacing_.redrawDue();
-    events_.acknowledge();
-    if (Result<void> shown = drawer_->present(); !shown) fail(shown.error());
-  }
-
-  // The window closed through the window manager (or destroyed by another client): the handle
-  // goes, then the destroy event without an error.
-  void close(bool destroyWindow) {
-    if (done_) return;
-    if (drawer_) drawer_->release();
-    if (!events_.send(WindowHandleEvent{}, detail::Handover::Until::NextWait)) return stop();
-    if (destroyWindow) XDestroyWindow(d_, window_);
-    window_ = noResource;
-    done_ = true;
-    events_.send(DestroyEvent{});
-  }
-
-  // The window ends with an error. A dead connection is the cause of whatever failed after it.
-  void fail(Error err) {
-    if (done_) return;
-    done_ = true;
-    if (drawer_) drawer_->release();
-    if (conn_.lost()) err = conn_.lostError();
-    events_.send(DestroyEvent{std::move(err)});
-  }
-
-  void stop() { done_ = true; }
-
-  Connection& conn_;
-  Display* d_;
-  detail::Handover& events_;
   const std::atomic<bool>& stopping_;
   int wakeFd_;
-  Atoms atoms_;
-  ::Window root_;
+  Result<Connection>& conn_;
+  Display* d_ = nullptr;
+  std::optional<Atoms> atoms_;
+  ::Window root_ = noResource;
   ::Window window_ = noResource;
   std::int32_t visualId_ = 0;
-  float dpi_ = 96;
-
-  Size client_;
-  Size reported_;
-  Stage stage_ = Stage::Paused;
-  bool mapped_ = false, iconic_ = false, focused_ = false, activated_ = false, done_ = false;
-
-  detail::FramePacing pacing_;
-  detail::FrameLog log_;
-  input::Router router_;
-  std::optional<detail::FrameDrawer> drawer_;
+  bool mapped_ = false, iconic_ = false;
+  std::optional<detail::WindowCore> core_;
 };
 
 }  // namespace
 
 void X11Window::run(detail::Handover& events) {
   Result<Connection> connection = Connection::open();
-  if (!connection) {
-    events.send(DestroyEvent{connection.error()});
-    return;
-  }
-  Session session(*connection, events, stopping_, wakeup_.fd());
+  Session session(connection, events, stopping_, wakeup_.fd());
   session.run();
 }
 

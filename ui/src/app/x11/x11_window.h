@@ -1,16 +1,12 @@
 #pragma once
-// The window on X11: made, shown and run on the UI thread, drawn through EGL.
+// The window on X11: made, shown and run on the UI thread, drawn through EGL. What the window does
+// is the core's (app/window_core.h); this back end translates between it and the X server.
 #include <atomic>
 
 #include "app/native_window.h"
 #include "app/x11/wakeup.h"
 
 namespace ui::x11 {
-
-// The toolkit's default window title.
-inline constexpr const char* defaultTitle = "vurel";
-// The default client area, in dp.
-inline constexpr float defaultWidthDp = 800, defaultHeightDp = 600;
 
 class X11Window final : public detail::NativeWindow {
  public:

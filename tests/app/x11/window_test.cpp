@@ -103,6 +103,57 @@ TEST_F(X11Window, FramesCarryTheMetricOfTheDpi) {
   EXPECT_EQ(frame->size, (ui::Size{1000, 750}));
 }
 
+// A DPI the desktop publishes by mistake opens the default window at the default DPI.
+TEST_F(X11Window, AnUnusableDpiOpensTheWindowAt96) {
+  x_->setDpi(10000);
+  ui::Window w;
+  auto frame = until<ui::FrameEvent>(w);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->metric, (ui::Metric{1, 1}));
+  EXPECT_EQ(frame->size, (ui::Size{800, 600}));
+}
+
+// The window keeps its size in pixels; the frames that follow carry the new DPI.
+TEST_F(X11Window, ADpiChangeWhileRunningReachesTheNextFrameAndNothingElse) {
+  ui::Window w;
+  auto handle = until<ui::WindowHandleEvent>(w);
+  ASSERT_TRUE(handle && handle->handle);
+  ASSERT_TRUE(until<ui::FrameEvent>(w));
+  x_->setDpi(120);
+  XClearArea(x_->display(), Window(*handle->handle), 0, 0, 0, 0, True);  // a repaint request
+  XFlush(x_->display());
+  std::vector<std::string> seen;
+  // A frame that was already on its way may come first, at the old DPI.
+  std::optional<ui::FrameEvent> frame = until<ui::FrameEvent>(w, &seen);
+  if (frame && frame->metric == ui::Metric{1, 1}) {
+    XClearArea(x_->display(), Window(*handle->handle), 0, 0, 0, 0, True);
+    XFlush(x_->display());
+    frame = until<ui::FrameEvent>(w, &seen);
+  }
+  ASSERT_TRUE(frame) << testing::PrintToString(seen);
+  EXPECT_EQ(frame->metric, (ui::Metric{1.25f, 1.25f}));
+  for (const std::string& e : seen) EXPECT_EQ(e, "frame 800x600");
+}
+
+TEST_F(X11Window, LosingTheFocusMakesItInactiveAndRegainingItRunning) {
+  ui::Window w;
+  auto handle = until<ui::WindowHandleEvent>(w);
+  ASSERT_TRUE(handle && handle->handle);
+  ASSERT_TRUE(until<ui::FrameEvent>(w));
+  Window window = Window(*handle->handle);
+  // Each focus change is followed by a repaint request, so a frame closes each round of events.
+  auto focusThenFrame = [&](Window to) {
+    XSetInputFocus(x_->display(), to, RevertToNone, CurrentTime);
+    XClearArea(x_->display(), window, 0, 0, 0, 0, True);
+    XFlush(x_->display());
+    std::vector<std::string> seen;
+    until<ui::FrameEvent>(w, &seen);
+    return seen;
+  };
+  EXPECT_EQ(focusThenFrame(None), (std::vector<std::string>{"inactive", "frame 800x600"}));
+  EXPECT_EQ(focusThenFrame(window), (std::vector<std::string>{"running", "frame 800x600"}));
+}
+
 TEST_F(X11Window, ClosingGivesTheHandleWithoutAWindowThenTheDestroyWithoutError) {
   ui::Window w;
   auto handle = until<ui::WindowHandleEvent>(w);
