@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gpu/gl_renderer.h"
+#include "gpu/gl/gl_renderer.h"
 
 namespace ui::gpu::egl {
 namespace {

@@ -1,9 +1,9 @@
-#include "gpu/quad_shader.h"
+#include "gpu/gl/quad_shader.h"
 
 #include <cstddef>
 
 #include "gpu/quad_vertex.h"
-#include "gpu/shader_program.h"
+#include "gpu/gl/shader_program.h"
 
 namespace ui::gpu {
 namespace {

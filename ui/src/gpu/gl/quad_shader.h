@@ -1,6 +1,6 @@
 #pragma once
 // The one program that draws every quad (see quad_vertex.h).
-#include "gpu/gl_object.h"
+#include "gpu/gl/gl_object.h"
 #include "ui/error.h"
 
 namespace ui::gpu {
