@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 namespace ui::gpu {
@@ -37,6 +38,33 @@ bool empty(RectF r) { return !(r.max.x > r.min.x && r.max.y > r.min.y); }
 
 RectF toF(Rect r) { return {{float(r.min.x), float(r.min.y)}, {float(r.max.x), float(r.max.y)}}; }
 
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+  return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+
+// What of `s` lies outside `o`: up to four rectangles.
+void subtract(const Rect& s, const Rect& o, std::vector<Rect>& out) {
+  if (!overlaps(s, o)) {
+    out.push_back(s);
+    return;
+  }
+  if (s.min.y < o.min.y) out.push_back({s.min, {s.max.x, o.min.y}});
+  if (o.max.y < s.max.y) out.push_back({{s.min.x, o.max.y}, s.max});
+  const int top = std::max(s.min.y, o.min.y), bottom = std::min(s.max.y, o.max.y);
+  if (s.min.x < o.min.x) out.push_back({{s.min.x, top}, {o.min.x, bottom}});
+  if (o.max.x < s.max.x) out.push_back({{o.max.x, top}, {s.max.x, bottom}});
+}
+
+// Bounds on the work spent looking for what is hidden; beyond them things are simply drawn.
+constexpr std::size_t kMaxOccluders = 32;
+constexpr std::size_t kMaxFragments = 64;
+constexpr std::size_t kBlendLookBack = 64;
+
 }  // namespace
 
 void Batcher::begin(const OpList& ops, Size size) {
@@ -53,6 +81,10 @@ void Batcher::begin(const OpList& ops, Size size) {
   cacheFresh_ = false;
   done_ = size.w <= 0 || size.h <= 0;
   stats_ = {};
+  pieces_.clear();
+  firstPart_ = true;
+  // The target starts opaque white.
+  if (!done_) clearSpan({{0, 0}, {size.w, size.h}}, {1, 1, 1, 1});
 }
 
 const Batch& Batcher::next() {
@@ -68,14 +100,109 @@ const Batch& Batcher::next() {
   const std::span<const Op> ops = ops_->ops();
   for (; nextOp_ < ops.size(); ++nextOp_) {
     if (const auto* run = std::get_if<GlyphRunOp>(&ops[nextOp_])) {
-      if (!apply(*run)) return batch_;
+      if (!apply(*run)) {
+        finish();
+        return batch_;
+      }
       nextGlyph_ = 0;
       continue;
     }
     std::visit([this](const auto& o) { apply(o); }, ops[nextOp_]);
   }
   done_ = true;
+  finish();
   return batch_;
+}
+
+void Batcher::finish() {
+  if (split_ == Split::None) {
+    for (const Piece& p : pieces_) emit(p);
+    pieces_.clear();
+    return;
+  }
+  // From the last piece back: whatever lies wholly under a later opaque span is dropped, and the
+  // parts of a span that later spans paint over are cut away.
+  kept_.clear();
+  occluders_.clear();
+  for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p) {
+    bool hidden = false;
+    for (const Rect& o : occluders_) hidden = hidden || contains(o, p->rect);
+    if (hidden) continue;
+    if (p->kind != StepKind::Clear) {
+      kept_.push_back(*p);
+      continue;
+    }
+    fragments_.assign(1, p->rect);
+    for (const Rect& o : occluders_) {
+      if (fragments_.size() > kMaxFragments) break;
+      cut_.clear();
+      for (const Rect& f : fragments_) subtract(f, o, cut_);
+      fragments_.swap(cut_);
+    }
+    for (const Rect& f : fragments_) {
+      Piece part = *p;
+      part.rect = f;
+      kept_.push_back(part);
+    }
+    if (occluders_.size() < kMaxOccluders) occluders_.push_back(p->rect);
+  }
+  std::reverse(kept_.begin(), kept_.end());
+
+  // A whole-target clear costs far less than a span of the same colour, so the largest span
+  // that nothing before it overlaps becomes the colour the target starts with; what showed
+  // white around it is still drawn, as spans of its own.
+  std::optional<std::size_t> base;
+  if (firstPart_) {
+    const long long least = (long long)size_.w * size_.h / 4;
+    long long largest = 0;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      const Piece& p = kept_[i];
+      const long long area = (long long)p.rect.width() * p.rect.height();
+      if (p.kind != StepKind::Clear || area < least || area <= largest) continue;
+      bool under = false;
+      for (std::size_t j = 0; j < i && !under; ++j) under = overlaps(kept_[j].rect, p.rect);
+      if (under) continue;
+      base = i;
+      largest = area;
+    }
+  }
+  if (base) {
+    Piece whole = kept_[*base];
+    whole.rect = {{0, 0}, {size_.w, size_.h}};
+    emit(whole);
+  }
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    if (i != base) emit(kept_[i]);
+  }
+  pieces_.clear();
+  firstPart_ = false;
+}
+
+void Batcher::emit(const Piece& p) {
+  std::uint32_t index = 0;
+  if (p.kind == StepKind::Clear) {
+    index = std::uint32_t(batch_.spans.size());
+    batch_.spans.push_back({p.rect, {p.vertex.color[0], p.vertex.color[1], p.vertex.color[2], p.vertex.color[3]}});
+    ++stats_.clearSpans;
+  } else {
+    index = std::uint32_t(batch_.quads());
+    QuadVertex corner = p.vertex;
+    const RectF q = toF(p.rect);
+    for (const PointF& c : {q.min, PointF{q.max.x, q.min.y}, PointF{q.min.x, q.max.y}, q.max}) {
+      corner.x = c.x;
+      corner.y = c.y;
+      batch_.vertices.push_back(corner);
+    }
+    ++(p.kind == StepKind::Coverage ? stats_.coverageQuads : stats_.fillQuads);
+  }
+  if (!batch_.steps.empty()) {
+    BatchStep& last = batch_.steps.back();
+    if (last.kind == p.kind && last.first + last.count == index) {
+      ++last.count;
+      return;
+    }
+  }
+  batch_.steps.push_back({p.kind, index, 1});
 }
 
 void Batcher::apply(const OffsetOp& op) {
@@ -200,30 +327,11 @@ bool Batcher::apply(const GlyphRunOp& op) {
   return true;
 }
 
-void Batcher::step(StepKind kind, std::uint32_t first) {
-  if (!batch_.steps.empty()) {
-    BatchStep& last = batch_.steps.back();
-    if (last.kind == kind && last.first + last.count == first) {
-      ++last.count;
-      return;
-    }
-  }
-  batch_.steps.push_back({kind, first, 1});
-}
-
-void Batcher::pushVertices(RectF q, const QuadVertex& v) {
-  QuadVertex corner = v;
-  for (const PointF& p : {q.min, PointF{q.max.x, q.min.y}, PointF{q.min.x, q.max.y}, q.max}) {
-    corner.x = p.x;
-    corner.y = p.y;
-    batch_.vertices.push_back(corner);
-  }
-}
-
 void Batcher::coverageQuad(RectF quad, const LinearColor& color, const float shape[4], float kind, float radius) {
   RectF q = intersection(quad, scope_.bounds);
   if (empty(q)) return;
-  QuadVertex v;
+  Piece p{StepKind::Coverage, {{int(q.min.x), int(q.min.y)}, {int(q.max.x), int(q.max.y)}}, {}};
+  QuadVertex& v = p.vertex;
   v.color[0] = color.r;
   v.color[1] = color.g;
   v.color[2] = color.b;
@@ -238,26 +346,39 @@ void Batcher::coverageQuad(RectF quad, const LinearColor& color, const float sha
   const float roundedClip[4] = {rc.min.x, rc.min.y, rc.max.x, rc.max.y};
   std::copy(clip, clip + 4, v.clip);
   std::copy(roundedClip, roundedClip + 4, v.roundedClip);
-  step(StepKind::Coverage, std::uint32_t(batch_.quads()));
-  pushVertices(q, v);
-  ++stats_.coverageQuads;
+  pieces_.push_back(p);
 }
 
 void Batcher::fillQuad(Rect quad, const LinearColor& color) {
-  QuadVertex v;
-  v.color[0] = color.r;
-  v.color[1] = color.g;
-  v.color[2] = color.b;
-  v.color[3] = color.a;
-  step(StepKind::Fill, std::uint32_t(batch_.quads()));
-  pushVertices(toF(quad), v);
-  ++stats_.fillQuads;
+  // Over an opaque span, with nothing drawn between them there, the blend gives one opaque
+  // colour: blend it once here and write it as a span.
+  const std::size_t lookBack = std::min(pieces_.size(), kBlendLookBack);
+  for (std::size_t i = pieces_.size(); i > pieces_.size() - lookBack; --i) {
+    const Piece& below = pieces_[i - 1];
+    if (!overlaps(below.rect, quad)) continue;
+    if (below.kind == StepKind::Clear && contains(below.rect, quad)) {
+      const float* b = below.vertex.color;
+      const float keep = 1 - color.a;
+      clearSpan(quad, {color.r + b[0] * keep, color.g + b[1] * keep, color.b + b[2] * keep, 1});
+      return;
+    }
+    break;
+  }
+  Piece p{StepKind::Fill, quad, {}};
+  p.vertex.color[0] = color.r;
+  p.vertex.color[1] = color.g;
+  p.vertex.color[2] = color.b;
+  p.vertex.color[3] = color.a;
+  pieces_.push_back(p);
 }
 
 void Batcher::clearSpan(Rect span, const LinearColor& color) {
-  step(StepKind::Clear, std::uint32_t(batch_.spans.size()));
-  batch_.spans.push_back({span, color});
-  ++stats_.clearSpans;
+  Piece p{StepKind::Clear, span, {}};
+  p.vertex.color[0] = color.r;
+  p.vertex.color[1] = color.g;
+  p.vertex.color[2] = color.b;
+  p.vertex.color[3] = color.a;
+  pieces_.push_back(p);
 }
 
 }  // namespace ui::gpu

@@ -4,6 +4,10 @@
 // fractional. Interiors that are fully covered become solid spans (opaque colours) or fill quads
 // (translucent ones); edges, rounded corners and glyphs go through the coverage shader.
 //
+// Then what cannot show is dropped: the white the target starts with, and anything else, where a
+// later opaque span paints over it; and a translucent interior over an opaque span is blended
+// once, here, into a span of its own.
+//
 // Knows no graphics API; every back end draws what it makes.
 #include <cstdint>
 #include <vector>
@@ -64,14 +68,21 @@ class Batcher {
   template <class NotDrawn>
   void apply(const NotDrawn&) {}
 
+  // One quad or span of the part, in list order, before hidden ones are dropped.
+  struct Piece {
+    StepKind kind;
+    Rect rect;
+    QuadVertex vertex;  // its colour, and the coverage shader's inputs for coverage quads
+  };
+
   void pushClip(RectF rect);
   void updateBounds();
   void fillRoundedRect(RectF rect, float radius, Color color);
   void coverageQuad(RectF quad, const LinearColor& color, const float shape[4], float kind, float radius);
   void fillQuad(Rect quad, const LinearColor& color);
   void clearSpan(Rect span, const LinearColor& color);
-  void step(StepKind kind, std::uint32_t first);
-  void pushVertices(RectF quad, const QuadVertex& v);
+  void finish();
+  void emit(const Piece& piece);
 
   GlyphCache& cache_;
   Split split_;
@@ -86,6 +97,11 @@ class Batcher {
   bool done_ = true;
   bool cacheFull_ = false;   // the part ended early: empty the cache before the next
   bool cacheFresh_ = false;  // emptied, and nothing placed in it since
+  bool firstPart_ = false;   // the part that starts on an empty target
+  std::vector<Piece> pieces_;
+  std::vector<Piece> kept_;       // in reverse order while hidden pieces are dropped
+  std::vector<Rect> occluders_;   // opaque spans later in the list
+  std::vector<Rect> fragments_, cut_;
   Batch batch_;
   BatchStats stats_;
 };

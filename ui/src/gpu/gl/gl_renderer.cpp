@@ -92,8 +92,6 @@ Result<void> GlRenderer::draw(const OpList& ops, Size size) {
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
 
   size_ = size;
   program_ = 0;
@@ -163,11 +161,16 @@ void GlRenderer::drawBatch(const Batch& batch) {
   upload(batch);
   for (const BatchStep& step : batch.steps) {
     if (step.kind == StepKind::Clear) {
-      glEnable(GL_SCISSOR_TEST);
       for (std::uint32_t i = step.first; i < step.first + step.count; ++i) {
         const SolidSpan& s = batch.spans[i];
-        // GL counts rows from the bottom.
-        glScissor(s.rect.min.x, size_.h - s.rect.max.y, s.rect.width(), s.rect.height());
+        const bool whole = s.rect == Rect{{0, 0}, {size_.w, size_.h}};
+        if (whole) {
+          glDisable(GL_SCISSOR_TEST);
+        } else {
+          glEnable(GL_SCISSOR_TEST);
+          // GL counts rows from the bottom.
+          glScissor(s.rect.min.x, size_.h - s.rect.max.y, s.rect.width(), s.rect.height());
+        }
         glClearColor(s.color.r, s.color.g, s.color.b, s.color.a);
         glClear(GL_COLOR_BUFFER_BIT);
       }
