@@ -269,6 +269,7 @@ void Batcher::fillRoundedRect(RectF rect, float radius, Color color) {
     coverageQuad(quad, linear, shape, 0.0f, radius);
     return;
   }
+  shapeStart_ = pieces_.size();
 
   const Rect box{{int(quad.min.x), int(quad.min.y)}, {int(quad.max.x), int(quad.max.y)}};
   RoundedRect shapes[3] = {{r, radius}, {scope_.clip, 0}, {scope_.roundedClip, scope_.roundedRadius}};
@@ -352,8 +353,9 @@ void Batcher::coverageQuad(RectF quad, const LinearColor& color, const float sha
 void Batcher::fillQuad(Rect quad, const LinearColor& color) {
   // Over an opaque span, with nothing drawn between them there, the blend gives one opaque
   // colour: blend it once here and write it as a span.
-  const std::size_t lookBack = std::min(pieces_.size(), kBlendLookBack);
-  for (std::size_t i = pieces_.size(); i > pieces_.size() - lookBack; --i) {
+  // The shape's own pieces do not overlap each other: the search starts before them.
+  const std::size_t end = shapeStart_, lookBack = std::min(end, kBlendLookBack);
+  for (std::size_t i = end; i > end - lookBack; --i) {
     const Piece& below = pieces_[i - 1];
     if (!overlaps(below.rect, quad)) continue;
     if (below.kind == StepKind::Clear && contains(below.rect, quad)) {

@@ -99,6 +99,7 @@ class Batcher {
   bool cacheFresh_ = false;  // emptied, and nothing placed in it since
   bool firstPart_ = false;   // the part that starts on an empty target
   std::vector<Piece> pieces_;
+  std::size_t shapeStart_ = 0;    // the first piece of the shape being split
   std::vector<Piece> kept_;       // in reverse order while hidden pieces are dropped
   std::vector<Rect> occluders_;   // opaque spans later in the list
   std::vector<Rect> fragments_, cut_;
