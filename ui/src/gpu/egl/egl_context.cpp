@@ -1,14 +1,11 @@
-#define EGL_NO_X11
 #include "gpu/egl/egl_context.h"
-
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gpu/egl/loaded_api.h"
 #include "gpu/gl/gl_renderer.h"
 
 namespace ui::gpu::egl {
@@ -172,6 +169,7 @@ Result<EGLConfig> chooseConfig(EGLDisplay display, const NativeWindow& native, b
 }  // namespace
 
 Result<std::unique_ptr<Context>> newContext(const NativeWindow& window) {
+  if (const auto& api = loadApi(); !api) return std::unexpected(api.error());
   NativeWindow native = window;
   auto display = std::make_unique<DisplayHandle>();
   display->display = getDisplay(native);

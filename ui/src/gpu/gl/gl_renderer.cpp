@@ -32,6 +32,7 @@ int esMajorVersion(const char* version) {
 }  // namespace
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::create(Batcher::Split split) {
+  if (const auto& api = loadApi(); !api) return std::unexpected(api.error());
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version) return std::unexpected(Error{"gpu: no current OpenGL ES context"});
   if (esMajorVersion(version) < 3) {
