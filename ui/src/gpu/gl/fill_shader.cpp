@@ -1,6 +1,9 @@
 #include "gpu/gl/fill_shader.h"
 
+#include <string>
+
 #include "gpu/gl/shader_program.h"
+#include "gpu/gl/srgb_encoding.h"
 
 namespace ui::gpu {
 namespace {
@@ -16,22 +19,27 @@ void main() {
 }
 )";
 
-const char* const kFragmentSource = R"(#version 300 es
+const char* const kFragmentHead = R"(#version 300 es
 precision highp float;
 flat in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+)";
+
+const char* const kFragmentBody = R"(
+void main() { fragColor = encoded(vColor); }
 )";
 
 }  // namespace
 
 Result<FillShader> FillShader::create() {
-  auto program = buildProgram(kVertexSource, kFragmentSource);
+  const std::string fragment = std::string(kFragmentHead) + kSrgbEncodingGlsl + kFragmentBody;
+  auto program = buildProgram(kVertexSource, fragment.c_str());
   if (!program) return std::unexpected(program.error());
   FillShader s;
   s.program = std::move(*program);
   s.viewport = glGetUniformLocation(s.program.get(), "uViewport");
-  if (s.viewport < 0) return std::unexpected(Error{"gpu: the fill program lacks its viewport uniform"});
+  s.encodeSrgb = glGetUniformLocation(s.program.get(), "uEncodeSrgb");
+  if (s.viewport < 0 || s.encodeSrgb < 0) return std::unexpected(Error{"gpu: the fill program lacks one of its uniforms"});
   return s;
 }
 

@@ -9,7 +9,8 @@ namespace ui::gpu {
 
 struct FillShader {
   GlProgram program;
-  GLint viewport = -1;  // vec2: target size in pixels
+  GLint viewport = -1;    // vec2: target size in pixels
+  GLint encodeSrgb = -1;  // bool: the target stores what it is given, so encode to sRGB
 
   static Result<FillShader> create();
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "gpu/gl/es_version.h"
+
 namespace ui::gpu {
 namespace {
 
@@ -20,13 +22,6 @@ std::string glErrorText(GLenum e) {
       return hex;
     }
   }
-}
-
-// The major version of an "OpenGL ES N.M ..." version string, 0 when it is not one.
-int esMajorVersion(const char* version) {
-  int major = 0, minor = 0;
-  if (std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2) return 0;
-  return major;
 }
 
 }  // namespace
@@ -87,6 +82,13 @@ Result<void> GlRenderer::draw(const OpList& ops, Size size) {
   }
   const std::uint64_t packedBefore = cache_.packed();
 
+  // A window surface without sRGB stores what it is given: the colours are encoded here then.
+  GLint framebuffer = 0, encoding = GL_SRGB;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK,
+                                        GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
+  encodeSrgb_ = encoding != GL_SRGB;
+
   glViewport(0, 0, size.w, size.h);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -127,8 +129,10 @@ void GlRenderer::use(GLuint program) {
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
     glUniform1i(quad_.atlas, 0);
     glUniform2f(quad_.atlasSize, float(cache_.size().w), float(cache_.size().h));
+    glUniform1i(quad_.encodeSrgb, encodeSrgb_);
   } else {
     glUniform2f(fill_.viewport, float(size_.w), float(size_.h));
+    glUniform1i(fill_.encodeSrgb, encodeSrgb_);
   }
 }
 
@@ -172,7 +176,11 @@ void GlRenderer::drawBatch(const Batch& batch) {
           // GL counts rows from the bottom.
           glScissor(s.rect.min.x, size_.h - s.rect.max.y, s.rect.width(), s.rect.height());
         }
-        glClearColor(s.color.r, s.color.g, s.color.b, s.color.a);
+        if (encodeSrgb_) {
+          glClearColor(linearToSrgb(s.color.r), linearToSrgb(s.color.g), linearToSrgb(s.color.b), s.color.a);
+        } else {
+          glClearColor(s.color.r, s.color.g, s.color.b, s.color.a);
+        }
         glClear(GL_COLOR_BUFFER_BIT);
       }
       glDisable(GL_SCISSOR_TEST);

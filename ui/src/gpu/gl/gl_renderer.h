@@ -53,6 +53,7 @@ class GlRenderer final : public Renderer {
   // Per frame.
   Size size_;
   GLuint program_ = 0;  // the one in use
+  bool encodeSrgb_ = false;  // the target stores linear values as they are
   std::vector<std::uint32_t> indices_;
   FrameStats stats_;
 };
