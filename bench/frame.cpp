@@ -17,7 +17,7 @@
 #include "app/driver.h"
 #include "gpu/offscreen.h"
 #include "support/alloc_counter.h"
-#include "gpu/gl_renderer.h"
+#include "gpu/gl/gl_renderer.h"
 #include "input/router.h"
 #include "ui/window.h"
 

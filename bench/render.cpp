@@ -7,7 +7,7 @@
 
 #include "gpu/offscreen.h"
 #include "support/alloc_counter.h"
-#include "gpu/gl_renderer.h"
+#include "gpu/gl/gl_renderer.h"
 #include "ui/font.h"
 #include "ui/shaper.h"
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "gpu/gl_renderer.h"
+#include "gpu/gl/gl_renderer.h"
 #include "offscreen.h"
 
 namespace ui {

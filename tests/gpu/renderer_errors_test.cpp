@@ -1,8 +1,8 @@
 // Failures come back as errors with the renderer's own text.
 #include <gtest/gtest.h>
 
-#include "gpu/gl_renderer.h"
-#include "gpu/shader_program.h"
+#include "gpu/gl/gl_renderer.h"
+#include "gpu/gl/shader_program.h"
 #include "offscreen.h"
 
 namespace ui::test {

@@ -1,5 +1,6 @@
 #include "gpu/linear_color.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,6 +21,11 @@ std::array<float, 256> makeTable() {
 float srgbToLinear(std::uint8_t channel) {
   static const std::array<float, 256> table = makeTable();
   return table[channel];
+}
+
+float linearToSrgb(float linear) {
+  const double l = std::clamp(double(linear), 0.0, 1.0);
+  return float(l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055);
 }
 
 LinearColor premultipliedLinear(Color c) {

@@ -1,15 +1,15 @@
-#define EGL_NO_X11
 #include "gpu/egl/egl_context.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "gpu/gl_renderer.h"
+#include "gpu/egl/loaded_api.h"
+#include "gpu/gl/es_version.h"
+#include "gpu/gl/gl_renderer.h"
 
 namespace ui::gpu::egl {
 namespace {
@@ -172,6 +172,7 @@ Result<EGLConfig> chooseConfig(EGLDisplay display, const NativeWindow& native, b
 }  // namespace
 
 Result<std::unique_ptr<Context>> newContext(const NativeWindow& window) {
+  if (const auto& api = loadApi(); !api) return std::unexpected(api.error());
   NativeWindow native = window;
   auto display = std::make_unique<DisplayHandle>();
   display->display = getDisplay(native);
@@ -184,16 +185,29 @@ Result<std::unique_ptr<Context>> newContext(const NativeWindow& window) {
                              hasExtension(extensions, "EGL_KHR_no_config_context"));
   if (!config) return std::unexpected(config.error());
 
+  // Only OpenGL ES 3 is asked for: the renderer needs it (flat varyings, R8 textures, vertex
+  // arrays), so an OpenGL ES 2 context would only fail later, at the first frame.
   eglBindAPI(EGL_OPENGL_ES_API);
-  EGLContext context = EGL_NO_CONTEXT;
-  for (EGLint version : {3, 2}) {
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, version, EGL_NONE};
-    context = eglCreateContext(display->display, *config, EGL_NO_CONTEXT, attributes);
-    if (context != EGL_NO_CONTEXT) break;
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+  EGLContext context = eglCreateContext(display->display, *config, EGL_NO_CONTEXT, attributes);
+  if (context == EGL_NO_CONTEXT) return failure("eglCreateContext failed: 0x%x (tried OpenGL ES 3; OpenGL ES 2 is not drawn on)");
+  // A driver may still hand out less than was asked for (Mesa under a version override).
+  if (hasExtension(extensions, "EGL_KHR_surfaceless_context") &&
+      eglMakeCurrent(display->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    const char* offered = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string version = offered ? offered : "";
+    eglMakeCurrent(display->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (esMajorVersion(version.c_str()) < 3) {
+      eglDestroyContext(display->display, context);
+      return std::unexpected(Error{"egl: tried an OpenGL ES 3 context and got " + version +
+                                   "; OpenGL ES 2 is not drawn on"});
+    }
   }
-  if (context == EGL_NO_CONTEXT) return failure("eglCreateContext failed: 0x%x");
 
-  bool srgb = hasExtension(extensions, "EGL_KHR_gl_colorspace");
+  // VUREL_TEST_LINEAR_SURFACE=1 is for tests only: it makes the step act as if EGL offered no
+  // sRGB window surfaces, so that the linear fallback can be drawn on and checked.
+  const char* forceLinear = std::getenv("VUREL_TEST_LINEAR_SURFACE");
+  bool srgb = hasExtension(extensions, "EGL_KHR_gl_colorspace") && !(forceLinear && std::string_view(forceLinear) == "1");
   return std::make_unique<EglContext>(native, std::move(display), *config, context, srgb);
 }
 

@@ -1,9 +1,11 @@
-#include "gpu/quad_shader.h"
+#include "gpu/gl/quad_shader.h"
 
 #include <cstddef>
+#include <string>
 
 #include "gpu/quad_vertex.h"
-#include "gpu/shader_program.h"
+#include "gpu/gl/shader_program.h"
+#include "gpu/gl/srgb_encoding.h"
 
 namespace ui::gpu {
 namespace {
@@ -35,7 +37,7 @@ void main() {
 
 // Coverage is the share of the pixel's square inside the shape: exact for rectangles, and from
 // the signed distance at the pixel's centre where corners are rounded.
-const char* const kFragmentSource = R"(#version 300 es
+const char* const kFragmentHead = R"(#version 300 es
 precision highp float;
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasSize;
@@ -46,6 +48,9 @@ flat in vec4 vParams;
 flat in vec4 vClip;
 flat in vec4 vRoundedClip;
 out vec4 fragColor;
+)";
+
+const char* const kFragmentBody = R"(
 
 float rectCoverage(vec2 p, vec4 r) {
   vec2 c = clamp(min(p + 0.5, r.zw) - max(p - 0.5, r.xy), 0.0, 1.0);
@@ -70,21 +75,23 @@ void main() {
     cover = roundedCoverage(vPos, vShape, vParams.y);
   }
   cover *= rectCoverage(vPos, vClip) * roundedCoverage(vPos, vRoundedClip, vParams.z);
-  fragColor = vColor * cover;
+  fragColor = encoded(vColor * cover);
 }
 )";
 
 }  // namespace
 
 Result<QuadShader> QuadShader::create() {
-  auto program = buildProgram(kVertexSource, kFragmentSource);
+  const std::string fragment = std::string(kFragmentHead) + kSrgbEncodingGlsl + kFragmentBody;
+  auto program = buildProgram(kVertexSource, fragment.c_str());
   if (!program) return std::unexpected(program.error());
   QuadShader s;
   s.program = std::move(*program);
   s.viewport = glGetUniformLocation(s.program.get(), "uViewport");
   s.atlas = glGetUniformLocation(s.program.get(), "uAtlas");
   s.atlasSize = glGetUniformLocation(s.program.get(), "uAtlasSize");
-  if (s.viewport < 0 || s.atlas < 0 || s.atlasSize < 0) {
+  s.encodeSrgb = glGetUniformLocation(s.program.get(), "uEncodeSrgb");
+  if (s.viewport < 0 || s.atlas < 0 || s.atlasSize < 0 || s.encodeSrgb < 0) {
     return std::unexpected(Error{"gpu: the shader program lacks one of its uniforms"});
   }
   return s;

@@ -1,6 +1,6 @@
 #pragma once
 // Compiling and linking GLSL ES programs, with the driver's log in the error.
-#include "gpu/gl_object.h"
+#include "gpu/gl/gl_object.h"
 #include "ui/error.h"
 
 namespace ui::gpu {

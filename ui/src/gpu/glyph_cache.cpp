@@ -1,4 +1,4 @@
-#include "gpu/glyph_atlas.h"
+#include "gpu/glyph_cache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,27 +25,14 @@ std::size_t GlyphKeyHash::operator()(const GlyphKey& k) const noexcept {
   return h;
 }
 
-GlyphAtlas::GlyphAtlas(int maxTextureSize)
+GlyphCache::GlyphCache(int maxTextureSize)
     : maxHeight_(std::min(kPreferredMaxHeight, maxTextureSize)),
-      packer_({std::min(kPreferredWidth, maxTextureSize), std::min(kInitialHeight, maxTextureSize)}),
-      texture_(makeTexture()) {
+      packer_({std::min(kPreferredWidth, maxTextureSize), std::min(kInitialHeight, maxTextureSize)}) {
   glyphs_.reserve(256);
-  allocateTexture();
+  texels_.assign(std::size_t(size().w) * std::size_t(size().h), 0);
 }
 
-void GlyphAtlas::allocateTexture() {
-  Size s = packer_.area();
-  shadow_.resize(std::size_t(s.w) * std::size_t(s.h), 0);
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.w, s.h, 0, GL_RED, GL_UNSIGNED_BYTE, shadow_.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-std::optional<AtlasGlyph> GlyphAtlas::find(const GlyphKey& key) {
+std::optional<AtlasGlyph> GlyphCache::find(const GlyphKey& key) {
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
   GlyphBitmap bitmap = key.font->rasterize(key.glyph, key.pixelSize, key.subpixel64);
@@ -54,7 +41,7 @@ std::optional<AtlasGlyph> GlyphAtlas::find(const GlyphKey& key) {
                   bitmap.coverage.size() >= std::size_t(bitmap.width) * std::size_t(bitmap.height);
   int paddedW = bitmap.width + 2 * kPadding, paddedH = bitmap.height + 2 * kPadding;
   if (!drawable || paddedW > packer_.area().w || paddedH > maxHeight_) {
-    // Nothing to draw, or more than the largest texture could ever hold: remember it as empty.
+    // Nothing to draw, or more than the largest image could ever hold: remember it as empty.
     glyphs_.emplace(key, entry);
     return entry;
   }
@@ -62,35 +49,32 @@ std::optional<AtlasGlyph> GlyphAtlas::find(const GlyphKey& key) {
   std::optional<Point> at = packer_.place(paddedW, paddedH);
   while (!at && packer_.area().h < maxHeight_) {
     packer_.growTo(std::min(maxHeight_, packer_.area().h * 2));
-    allocateTexture();
+    texels_.resize(std::size_t(size().w) * std::size_t(size().h), 0);
     at = packer_.place(paddedW, paddedH);
   }
   if (!at) return std::nullopt;
 
-  upload(*at, bitmap, paddedW, paddedH);
+  write(*at, bitmap, paddedW, paddedH);
   entry.texels = {{at->x + kPadding, at->y + kPadding},
                   {at->x + kPadding + bitmap.width, at->y + kPadding + bitmap.height}};
   glyphs_.emplace(key, entry);
   return entry;
 }
 
-void GlyphAtlas::upload(Point at, const GlyphBitmap& bitmap, int paddedW, int paddedH) {
-  const int stride = packer_.area().w;
-  std::uint8_t* origin = shadow_.data() + std::size_t(at.y) * stride + at.x;
-  for (int row = 0; row < paddedH; ++row) std::memset(origin + std::size_t(row) * stride, 0, paddedW);
+void GlyphCache::write(Point at, const GlyphBitmap& bitmap, int paddedW, int paddedH) {
+  const std::size_t stride = std::size_t(size().w);
+  std::uint8_t* origin = texels_.data() + std::size_t(at.y) * stride + std::size_t(at.x);
+  // The padding is written too: after clear() the place may hold an old glyph's texels.
+  for (int row = 0; row < paddedH; ++row) std::memset(origin + std::size_t(row) * stride, 0, std::size_t(paddedW));
   for (int row = 0; row < bitmap.height; ++row) {
     std::memcpy(origin + std::size_t(row + kPadding) * stride + kPadding,
-                bitmap.coverage.data() + std::size_t(row) * bitmap.width, bitmap.width);
+                bitmap.coverage.data() + std::size_t(row) * std::size_t(bitmap.width), std::size_t(bitmap.width));
   }
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, stride);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, paddedW, paddedH, GL_RED, GL_UNSIGNED_BYTE, origin);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  ++uploads_;
+  changes_.push_back({at, {at.x + paddedW, at.y + paddedH}});
+  ++packed_;
 }
 
-void GlyphAtlas::clear() {
+void GlyphCache::clear() {
   glyphs_.clear();
   packer_.clear();
 }

@@ -1,4 +1,4 @@
-#include "gpu/shader_program.h"
+#include "gpu/gl/shader_program.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Owning handles for OpenGL ES object names. Each deletes its object when it goes, so a
 // half-built renderer cleans up after itself. They must go while their context is current.
-#include <GLES3/gl3.h>
+#include "gpu/egl/loaded_api.h"
 
 #include <utility>
 
