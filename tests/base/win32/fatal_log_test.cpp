@@ -1,0 +1,259 @@
+// The fatal log's output on Windows, seen from outside: this test program starts itself as the
+// child that writes the line, with its standard error as a pipe, a file, a console screen buffer
+// or no handle at all, the last under a debugger loop that collects the debugger output.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/log.h"
+
+namespace {
+
+constexpr const wchar_t* textVariable = L"VUREL_FATAL_TEXT_HEX";
+
+std::string toHex(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex.push_back(digits[b >> 4]);
+    hex.push_back(digits[b & 15]);
+  }
+  return hex;
+}
+
+std::string fromHex(std::string_view hex) {
+  auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(char(value(hex[i]) << 4 | value(hex[i + 1])));
+  return bytes;
+}
+
+// The child: writes the fatal line for the text it was given and ends.
+TEST(FatalLogChild, WritesTheGivenText) {
+  const char* hex = std::getenv("VUREL_FATAL_TEXT_HEX");
+  if (!hex) GTEST_SKIP() << "runs only as the child of the tests below";
+  ui::fatal(ui::Error{fromHex(hex)});
+}
+
+enum class StandardError { Pipe, File, Console, None };
+
+struct Outcome {
+  DWORD status = 0;
+  std::string bytes;                       // what reached the pipe or file
+  std::wstring console;                    // the console's first row
+  std::vector<std::wstring> debugOutput;   // the strings sent to the debugger output
+};
+
+struct Handle {
+  HANDLE h = nullptr;
+  Handle() = default;
+  explicit Handle(HANDLE h) : h(h) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { reset(); }
+  void reset() {
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    h = nullptr;
+  }
+};
+
+SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+
+std::wstring selfPath() {
+  std::wstring path(MAX_PATH * 4, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+  return path;
+}
+
+std::string readAll(HANDLE from) {
+  std::string bytes;
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(from, buffer, sizeof buffer, &n, nullptr) && n > 0) bytes.append(buffer, n);
+  return bytes;
+}
+
+std::wstring debugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
+  std::size_t units = info.nDebugStringLength;
+  if (info.fUnicode) {
+    std::wstring text(units, L'\0');
+    ReadProcessMemory(process, info.lpDebugStringData, text.data(), units * 2, nullptr);
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    return text;
+  }
+  std::string narrow(units, '\0');
+  ReadProcessMemory(process, info.lpDebugStringData, narrow.data(), units, nullptr);
+  if (!narrow.empty() && narrow.back() == '\0') narrow.pop_back();
+  std::wstring text(narrow.size(), L'\0');
+  text.resize(MultiByteToWideChar(CP_ACP, 0, narrow.data(), int(narrow.size()), text.data(),
+                                  int(text.size())));
+  return text;
+}
+
+// Runs the child under a debugger loop until it ends, collecting what it sends to the debugger.
+void debugUntilExit(const PROCESS_INFORMATION& child, Outcome& out) {
+  for (;;) {
+    DEBUG_EVENT ev{};
+    if (!WaitForDebugEvent(&ev, 60000)) {
+      ADD_FAILURE() << "no debug event within a minute";
+      TerminateProcess(child.hProcess, 99);
+      return;
+    }
+    DWORD status = DBG_CONTINUE;
+    switch (ev.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT: Handle{ev.u.CreateProcessInfo.hFile}; break;
+      case LOAD_DLL_DEBUG_EVENT: Handle{ev.u.LoadDll.hFile}; break;
+      case OUTPUT_DEBUG_STRING_EVENT:
+        out.debugOutput.push_back(debugString(child.hProcess, ev.u.DebugString));
+        break;
+      case EXCEPTION_DEBUG_EVENT:
+        if (ev.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+          status = DBG_EXCEPTION_NOT_HANDLED;
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        out.status = ev.u.ExitProcess.dwExitCode;
+        ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, DBG_CONTINUE);
+        return;
+    }
+    ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
+  }
+}
+
+std::optional<Outcome> runChild(std::string_view text, StandardError where) {
+  Outcome out;
+  Handle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
+  Handle readEnd, writeEnd, file, console;
+  wchar_t fileName[MAX_PATH] = {};
+  HANDLE err = nullptr;
+  switch (where) {
+    case StandardError::Pipe:
+      if (!CreatePipe(&readEnd.h, &writeEnd.h, &inheritable, 0)) return std::nullopt;
+      SetHandleInformation(readEnd.h, HANDLE_FLAG_INHERIT, 0);
+      err = writeEnd.h;
+      break;
+    case StandardError::File: {
+      wchar_t folder[MAX_PATH];
+      GetTempPathW(MAX_PATH, folder);
+      GetTempFileNameW(folder, L"fat", 0, fileName);
+      file.h = CreateFileW(fileName, GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY, nullptr);
+      if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
+      err = file.h;
+      break;
+    }
+    case StandardError::Console:
+      console.h = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                            &inheritable, CONSOLE_TEXTMODE_BUFFER, nullptr);
+      if (console.h == INVALID_HANDLE_VALUE) return std::nullopt;
+      err = console.h;
+      break;
+    case StandardError::None: break;
+  }
+
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = nullptr;
+  si.hStdOutput = nul.h;
+  si.hStdError = err;
+  std::wstring commandLine = L"\"" + selfPath() + L"\" --gtest_filter=FatalLogChild.WritesTheGivenText";
+  std::string hex = toHex(text);
+  SetEnvironmentVariableW(textVariable, std::wstring(hex.begin(), hex.end()).c_str());
+  PROCESS_INFORMATION child{};
+  DWORD flags = where == StandardError::None ? DEBUG_ONLY_THIS_PROCESS : 0;
+  BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                nullptr, &si, &child);
+  SetEnvironmentVariableW(textVariable, nullptr);
+  if (!started) return std::nullopt;
+  Handle process(child.hProcess), thread(child.hThread);
+
+  if (where == StandardError::None) {
+    debugUntilExit(child, out);
+  } else {
+    writeEnd.reset();  // the pipe ends when the child's copy closes
+    if (where == StandardError::Pipe) out.bytes = readAll(readEnd.h);
+    WaitForSingleObject(child.hProcess, 60000);
+    GetExitCodeProcess(child.hProcess, &out.status);
+  }
+  if (where == StandardError::File) {
+    file.reset();
+    Handle reader(CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    out.bytes = readAll(reader.h);
+    reader.reset();
+    DeleteFileW(fileName);
+  }
+  if (where == StandardError::Console) {
+    wchar_t row[200];
+    DWORD n = 0;
+    ReadConsoleOutputCharacterW(console.h, row, 200, COORD{0, 0}, &n);
+    out.console.assign(row, n);
+    while (!out.console.empty() && out.console.back() == L' ') out.console.pop_back();
+  }
+  return out;
+}
+
+// "YYYY/MM/DD HH:MM:SS " with the fields in range.
+bool isHeader(std::string_view h) {
+  if (h.size() != 20) return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+    if (h[i] < '0' || h[i] > '9') return false;
+  auto two = [&](std::size_t i) { return (h[i] - '0') * 10 + (h[i + 1] - '0'); };
+  return h[4] == '/' && h[7] == '/' && h[10] == ' ' && h[13] == ':' && h[16] == ':' && h[19] == ' ' &&
+         two(5) >= 1 && two(5) <= 12 && two(8) >= 1 && two(8) <= 31 && two(11) <= 23 &&
+         two(14) <= 59 && two(17) <= 60;
+}
+
+// A file or a pipe gets the line's bytes unchanged, invalid UTF-8 included, and the status is 1.
+TEST(FatalLogOutput, FilesAndPipesGetTheBytes) {
+  const std::string text = "caf\xc3\xa9 \xff\xfe end";
+  for (StandardError where : {StandardError::Pipe, StandardError::File}) {
+    SCOPED_TRACE(where == StandardError::Pipe ? "pipe" : "file");
+    auto out = runChild(text, where);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 1u);
+    ASSERT_EQ(out->bytes.size(), 20 + text.size() + 1) << out->bytes;
+    EXPECT_TRUE(isHeader(out->bytes.substr(0, 20))) << out->bytes;
+    EXPECT_EQ(out->bytes.substr(20), text + "\n");
+  }
+}
+
+TEST(FatalLogOutput, ATextEndingInNewlineGetsNoSecondOne) {
+  auto out = runChild("two\nlines\n", StandardError::Pipe);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->status, 1u);
+  EXPECT_EQ(out->bytes.substr(std::min<std::size_t>(20, out->bytes.size())), "two\nlines\n");
+}
+
+// A console shows the text as Unicode; bytes that are not UTF-8 show as U+FFFD.
+TEST(FatalLogOutput, AConsoleGetsUnicodeText) {
+  auto out = runChild("gr\xc3\xbc\xc3\x9f \xe2\x9c\x93 \xff!", StandardError::Console);
+  if (!out) GTEST_SKIP() << "no console to make a screen buffer in";
+  EXPECT_EQ(out->status, 1u);
+  ASSERT_GE(out->console.size(), 20u);
+  EXPECT_TRUE(isHeader(std::string(out->console.begin(), out->console.begin() + 20)));
+  EXPECT_EQ(out->console.substr(20), L"gr\u00fc\u00df \u2713 \ufffd!");
+}
+
+// No standard-error handle at all: the line, without date and time, goes to the debugger output.
+TEST(FatalLogOutput, NoStandardErrorSendsTheBareLineToTheDebugger) {
+  auto out = runChild("no handle", StandardError::None);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->status, 1u);
+  EXPECT_EQ(out->debugOutput, std::vector<std::wstring>{L"no handle\n"});
+}
+
+// The debugger output takes NUL-terminated strings: a line holding a NUL is not sent at all.
+TEST(FatalLogOutput, ALineWithNulIsNotSentToTheDebugger) {
+  auto out = runChild(std::string("a\0b", 3), StandardError::None);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->status, 1u);
+  EXPECT_TRUE(out->debugOutput.empty());
+}
+
+}  // namespace
