@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dated_line.h"
 #include "ui/log.h"
 
 namespace {
@@ -62,8 +63,6 @@ struct Handle {
     h = nullptr;
   }
 };
-
-SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
 
 std::wstring selfPath() {
   std::wstring path(MAX_PATH * 4, L'\0');
@@ -127,6 +126,7 @@ void debugUntilExit(const PROCESS_INFORMATION& child, Outcome& out) {
 
 std::optional<Outcome> runChild(std::string_view text, StandardError where) {
   Outcome out;
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
   Handle readEnd, writeEnd, file, console;
   wchar_t fileName[MAX_PATH] = {};
@@ -198,17 +198,6 @@ std::optional<Outcome> runChild(std::string_view text, StandardError where) {
   return out;
 }
 
-// "YYYY/MM/DD HH:MM:SS " with the fields in range.
-bool isHeader(std::string_view h) {
-  if (h.size() != 20) return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-    if (h[i] < '0' || h[i] > '9') return false;
-  auto two = [&](std::size_t i) { return (h[i] - '0') * 10 + (h[i + 1] - '0'); };
-  return h[4] == '/' && h[7] == '/' && h[10] == ' ' && h[13] == ':' && h[16] == ':' && h[19] == ' ' &&
-         two(5) >= 1 && two(5) <= 12 && two(8) >= 1 && two(8) <= 31 && two(11) <= 23 &&
-         two(14) <= 59 && two(17) <= 60;
-}
-
 // A file or a pipe gets the line's bytes unchanged, invalid UTF-8 included, and the status is 1.
 TEST(FatalLogOutput, FilesAndPipesGetTheBytes) {
   const std::string text = "caf\xc3\xa9 \xff\xfe end";
@@ -217,9 +206,7 @@ TEST(FatalLogOutput, FilesAndPipesGetTheBytes) {
     auto out = runChild(text, where);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 1u);
-    ASSERT_EQ(out->bytes.size(), 20 + text.size() + 1) << out->bytes;
-    EXPECT_TRUE(isHeader(out->bytes.substr(0, 20))) << out->bytes;
-    EXPECT_EQ(out->bytes.substr(20), text + "\n");
+    EXPECT_TRUE(testsupport::isDatedLine(out->bytes, text + "\n")) << out->bytes;
   }
 }
 
@@ -227,7 +214,7 @@ TEST(FatalLogOutput, ATextEndingInNewlineGetsNoSecondOne) {
   auto out = runChild("two\nlines\n", StandardError::Pipe);
   ASSERT_TRUE(out);
   EXPECT_EQ(out->status, 1u);
-  EXPECT_EQ(out->bytes.substr(std::min<std::size_t>(20, out->bytes.size())), "two\nlines\n");
+  EXPECT_TRUE(testsupport::isDatedLine(out->bytes, "two\nlines\n")) << out->bytes;
 }
 
 // A console shows the text as Unicode; bytes that are not UTF-8 show as U+FFFD.
@@ -236,7 +223,7 @@ TEST(FatalLogOutput, AConsoleGetsUnicodeText) {
   if (!out) GTEST_SKIP() << "no console to make a screen buffer in";
   EXPECT_EQ(out->status, 1u);
   ASSERT_GE(out->console.size(), 20u);
-  EXPECT_TRUE(isHeader(std::string(out->console.begin(), out->console.begin() + 20)));
+  EXPECT_TRUE(testsupport::isHeader(std::string(out->console.begin(), out->console.begin() + 20)));
   EXPECT_EQ(out->console.substr(20), L"gr\u00fc\u00df \u2713 \ufffd!");
 }
 
