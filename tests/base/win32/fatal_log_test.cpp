@@ -147,12 +147,28 @@ std::optional<Outcome> runChild(std::string_view text, StandardError where) {
       err = file.h;
       break;
     }
-    case StandardError::Console:
-      console.h = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            &inheritable, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    case StandardError::Console: {
+      auto makeBuffer = [&] {
+        return CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inheritable, CONSOLE_TEXTMODE_BUFFER, nullptr);
+      };
+      console.h = makeBuffer();
+      if (console.h == INVALID_HANDLE_VALUE) {
+        // A screen buffer needs a console; one made here must not take over this process's
+        // standard handles, which the test runner reads.
+        HANDLE in = GetStdHandle(STD_INPUT_HANDLE), outHandle = GetStdHandle(STD_OUTPUT_HANDLE),
+               errHandle = GetStdHandle(STD_ERROR_HANDLE);
+        BOOL made = AllocConsole();
+        SetStdHandle(STD_INPUT_HANDLE, in);
+        SetStdHandle(STD_OUTPUT_HANDLE, outHandle);
+        SetStdHandle(STD_ERROR_HANDLE, errHandle);
+        if (!made) return std::nullopt;
+        console.h = makeBuffer();
+      }
       if (console.h == INVALID_HANDLE_VALUE) return std::nullopt;
       err = console.h;
       break;
+    }
     case StandardError::None: break;
   }
 
@@ -220,7 +236,8 @@ TEST(FatalLogOutput, ATextEndingInNewlineGetsNoSecondOne) {
 // A console shows the text as Unicode; bytes that are not UTF-8 show as U+FFFD.
 TEST(FatalLogOutput, AConsoleGetsUnicodeText) {
   auto out = runChild("gr\xc3\xbc\xc3\x9f \xe2\x9c\x93 \xff!", StandardError::Console);
-  if (!out) GTEST_SKIP() << "no console to make a screen buffer in";
+  // Wine without a display has a console but no screen buffers to make or read.
+  if (!out) GTEST_SKIP() << "no console screen buffer can be made here";
   EXPECT_EQ(out->status, 1u);
   ASSERT_GE(out->console.size(), 20u);
   EXPECT_TRUE(testsupport::isHeader(std::string(out->console.begin(), out->console.begin() + 20)));
