@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const wchar_t* textVariable = L"VUREL_FATAL_TEXT_HEX";
+constexpr const wchar_t* dropVariable = L"VUREL_FATAL_DROP_STDERR";
 
 std::string toHex(std::string_view bytes) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -39,10 +40,12 @@ std::string fromHex(std::string_view hex) {
 TEST(FatalLogChild, WritesTheGivenText) {
   const char* hex = std::getenv("VUREL_FATAL_TEXT_HEX");
   if (!hex) GTEST_SKIP() << "runs only as the child of the tests below";
+  if (std::getenv("VUREL_FATAL_DROP_STDERR")) SetStdHandle(STD_ERROR_HANDLE, nullptr);
   ui::fatal(ui::Error{fromHex(hex)});
 }
 
-enum class StandardError { Pipe, File, Console, None };
+// PipeLostLater: a pipe at start-up that the child drops (a null handle) before the line.
+enum class StandardError { Pipe, File, Console, None, PipeLostLater };
 
 struct Outcome {
   DWORD status = 0;
@@ -133,6 +136,7 @@ std::optional<Outcome> runChild(std::string_view text, StandardError where) {
   HANDLE err = nullptr;
   switch (where) {
     case StandardError::Pipe:
+    case StandardError::PipeLostLater:
       if (!CreatePipe(&readEnd.h, &writeEnd.h, &inheritable, 0)) return std::nullopt;
       SetHandleInformation(readEnd.h, HANDLE_FLAG_INHERIT, 0);
       err = writeEnd.h;
@@ -170,6 +174,7 @@ std::optional<Outcome> runChild(std::string_view text, StandardError where) {
       break;
     }
     case StandardError::None: break;
+
   }
 
   STARTUPINFOW si{};
@@ -181,16 +186,22 @@ std::optional<Outcome> runChild(std::string_view text, StandardError where) {
   std::wstring commandLine = L"\"" + selfPath() + L"\" --gtest_filter=FatalLogChild.WritesTheGivenText";
   std::string hex = toHex(text);
   SetEnvironmentVariableW(textVariable, std::wstring(hex.begin(), hex.end()).c_str());
+  if (where == StandardError::PipeLostLater) SetEnvironmentVariableW(dropVariable, L"1");
   PROCESS_INFORMATION child{};
-  DWORD flags = where == StandardError::None ? DEBUG_ONLY_THIS_PROCESS : 0;
+  // Without a usable standard error the child is watched as a debugger would.
+  bool debugged = where == StandardError::None || where == StandardError::PipeLostLater;
+  DWORD flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
   BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
                                 nullptr, &si, &child);
   SetEnvironmentVariableW(textVariable, nullptr);
+  SetEnvironmentVariableW(dropVariable, nullptr);
   if (!started) return std::nullopt;
   Handle process(child.hProcess), thread(child.hThread);
 
-  if (where == StandardError::None) {
+  if (debugged) {
+    writeEnd.reset();
     debugUntilExit(child, out);
+    if (readEnd.h) out.bytes = readAll(readEnd.h);
   } else {
     writeEnd.reset();  // the pipe ends when the child's copy closes
     if (where == StandardError::Pipe) out.bytes = readAll(readEnd.h);
@@ -250,6 +261,16 @@ TEST(FatalLogOutput, NoStandardErrorSendsTheBareLineToTheDebugger) {
   ASSERT_TRUE(out);
   EXPECT_EQ(out->status, 1u);
   EXPECT_EQ(out->debugOutput, std::vector<std::wstring>{L"no handle\n"});
+}
+
+// The destination is settled at start-up: a standard error that is gone by the time of the line
+// loses it (the write fails) rather than sending it to the debugger, and the status is still 1.
+TEST(FatalLogOutput, AStandardErrorLostAfterStartUpLosesTheLine) {
+  auto out = runChild("lost", StandardError::PipeLostLater);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->status, 1u);
+  EXPECT_TRUE(out->debugOutput.empty());
+  EXPECT_EQ(out->bytes, "");
 }
 
 // The debugger output takes NUL-terminated strings: a line holding a NUL is not sent at all.
