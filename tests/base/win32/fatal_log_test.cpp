@@ -81,6 +81,8 @@ std::string readAll(HANDLE from) {
   return bytes;
 }
 
+// WaitForDebugEvent hands over OutputDebugStringW's text converted to the ANSI code page (Wine
+// has no WaitForDebugEventEx, which would keep it UTF-16), so only ASCII text arrives unchanged.
 std::wstring debugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
   std::size_t units = info.nDebugStringLength;
   if (info.fUnicode) {
