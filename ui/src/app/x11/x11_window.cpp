@@ -318,7 +318,14 @@ class Session {
   void frame(detail::FrameKind kind) {
     if (!drawer_) {
       gpu::egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
-      drawer_.emplace(std::vector<gpu::Backend>{[native] { return gpu::egl::newContext(native); }});
+      // Making the window surface right after crashes inside the driver when the server has
+      // gone meanwhile (its error path frees a drawable it never made), so the connection must
+      // have just answered when the context is handed on.
+      drawer_.emplace(std::vector<gpu::Backend>{[native, this]() -> Result<std::unique_ptr<gpu::Context>> {
+        auto context = gpu::egl::newContext(native);
+        if (context && !conn_.check()) return std::unexpected(conn_.lostError());
+        return context;
+      }});
     }
     Size size = reported_;
     FrameEvent e{.now = std::chrono::steady_clock::now(),
@@ -330,6 +337,12 @@ class Session {
     log_.frame(size, kind);
     OpList* ops = events_.sendFrame(e);
     if (!ops) return stop();
+    // The GPU driver talks to the server over our connection and crashes on a dead one: it only
+    // gets a connection that has just answered.
+    if (!conn_.check()) {
+      events_.acknowledge();
+      return fail(conn_.lostError());
+    }
     Result<void> drawn = drawer_->draw(*ops, size, kind);
     if (!drawn) {
       events_.acknowledge();
@@ -337,6 +350,7 @@ class Session {
     }
     if (router_.frame(*ops)) pacing_.redrawDue();
     events_.acknowledge();
+    if (!conn_.check()) return fail(conn_.lostError());
     if (Result<void> shown = drawer_->present(); !shown) fail(shown.error());
   }
 
