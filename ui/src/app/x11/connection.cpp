@@ -3,7 +3,10 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <csignal>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +101,13 @@ std::string lostReason(int error) {
 
 Result<Connection> Connection::open() {
   installHandlers();
+  // A write to a server that has gone raises SIGPIPE, which would end the process with no word.
+  // Blocked on this thread, the one that talks to the server, the write fails instead and the
+  // connection counts as lost.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   std::string name = displayName();
   if (name.empty()) return std::unexpected(Error{"XOpenDisplay failed: DISPLAY is not set"});
   std::string failed = "XOpenDisplay failed: cannot open display " + quotedName(name);

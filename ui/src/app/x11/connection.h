@@ -15,7 +15,8 @@ namespace ui::x11 {
 
 class Connection {
  public:
-  // The display named by DISPLAY. Fails with "XOpenDisplay failed: <reason>".
+  // The display named by DISPLAY. Fails with "XOpenDisplay failed: <reason>". Blocks SIGPIPE on
+  // the calling thread, which is to make every call on the connection.
   static Result<Connection> open();
 
   Connection(Connection&&) noexcept = default;
