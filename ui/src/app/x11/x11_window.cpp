@@ -16,6 +16,7 @@
 #include "app/frame_pacing.h"
 #include "app/x11/connection.h"
 #include "app/x11/input_map.h"
+#include "app/x11/driver_environment.h"
 #include "app/x11/resources.h"
 #include "app/x11/xlib.h"
 #include "input/router.h"
@@ -402,6 +403,7 @@ class Session {
 }  // namespace
 
 void X11Window::run(detail::Handover& events) {
+  prepareDriverEnvironment();
   Result<Connection> connection = Connection::open();
   if (!connection) {
     events.send(DestroyEvent{connection.error()});
