@@ -159,7 +159,9 @@ TEST_P(NoDisplay, GivesOneFatalLineAndStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Window, NoDisplay,
     testing::Values(NoDisplayCase{"unset", "", "XOpenDisplay failed: DISPLAY is not set"},
-                    NoDisplayCase{"absent", ":4242", "XOpenDisplay failed: cannot open display \":4242\""}),
+                    NoDisplayCase{"absent", ":4242", "XOpenDisplay failed: cannot open display \":4242\""},
+                    // Control characters in the name are escaped: the line stays one line.
+                    NoDisplayCase{"newline", ":4242\nx\ty\x01", "XOpenDisplay failed: cannot open display \":4242\\nx\\ty\\x01\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Window, WithoutStandardErrorAFailureStillEndsWithStatus1) {
