@@ -19,6 +19,16 @@ inline int framesDrawn(const Program& p) {
   return n;
 }
 
+// The count that the frame log's last line shows ("frame N WxH ..."), -1 before any frame.
+inline long lastFrame(const Program& p) {
+  std::istringstream lines(p.stderrText());
+  long last = -1;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("frame ", 0) == 0) last = std::stol(line.substr(6));
+  }
+  return last;
+}
+
 // User plus system CPU time of a process, in clock ticks.
 inline long cpuTicks(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

@@ -48,16 +48,42 @@ struct Image {
   std::array<Rgb, 4> corners() const { return {at(0, 0), at(w - 1, 0), at(0, h - 1), at(w - 1, h - 1)}; }
 };
 
-// The viewable top-level window whose _NET_WM_PID is `pid`, once there is one.
+// The program's windows as the root sees them: a window manager's client list where one runs
+// (it puts each client in a frame of its own), else the top-level windows.
+inline std::vector<Window> clientWindows(Display* d) {
+  Window root = DefaultRootWindow(d);
+  Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, rest = 0;
+  unsigned char* data = nullptr;
+  std::vector<Window> windows;
+  if (XGetWindowProperty(d, root, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &n, &rest, &data) ==
+          Success && data) {
+    auto* list = reinterpret_cast<Window*>(data);
+    windows.assign(list, list + n);
+    XFree(data);
+    if (!windows.empty()) return windows;
+  }
+  Window parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, root, &root, &parent, &children, &count)) {
+    windows.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  return windows;
+}
+
+// The viewable window of the program whose _NET_WM_PID is `pid`, once there is one.
 inline std::optional<Window> waitForWindow(Display* d, pid_t pid, std::chrono::milliseconds timeout) {
   Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
   auto deadline = std::chrono::steady_clock::now() + timeout;
   do {
-    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned count = 0;
+    std::vector<Window> children = clientWindows(d);
+    std::size_t count = children.size();
     std::optional<Window> found;
-    if (XQueryTree(d, root, &root, &parent, &children, &count)) {
-      for (unsigned i = 0; i < count && !found; ++i) {
+    {
+      for (std::size_t i = 0; i < count && !found; ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long n = 0, rest = 0;
@@ -71,7 +97,6 @@ inline std::optional<Window> waitForWindow(Display* d, pid_t pid, std::chrono::m
           XFree(data);
         }
       }
-      if (children) XFree(children);
     }
     if (found) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
