@@ -45,22 +45,31 @@ class WindowManager {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return nullptr;
     std::unique_ptr<WindowManager> wm(new WindowManager(pid));
-    // It announces itself through a check window on the root.
-    Atom check = XInternAtom(x.display(), "_NET_SUPPORTING_WM_CHECK", False);
+    // It takes over the screen before it handles requests, and a map request that comes in
+    // between is lost; so it counts as started once it has managed a window of our own (set its
+    // WM_STATE).
+    Display* d = x.display();
+    Window probe = XCreateSimpleWindow(d, x.root(), 0, 0, 10, 10, 0, 0, 0);
+    Atom wmState = XInternAtom(d, "WM_STATE", False);
+    bool managed = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+      XMapWindow(d, probe);
+      XSync(d, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
       Atom type = 0;
       int format = 0;
       unsigned long n = 0, rest = 0;
       unsigned char* data = nullptr;
-      if (XGetWindowProperty(x.display(), x.root(), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &rest,
-                             &data) == Success && data) {
+      if (XGetWindowProperty(d, probe, wmState, 0, 2, False, wmState, &type, &format, &n, &rest, &data) ==
+              Success && data) {
         XFree(data);
-        if (n == 1) return wm;
+        managed = n >= 1;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return nullptr;
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return managed ? std::move(wm) : nullptr;
   }
 
   ~WindowManager() {

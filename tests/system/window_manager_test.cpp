@@ -43,8 +43,12 @@ Managed startManaged() {
   }
   m.program.emplace(Program::start(harness::vurelPath(), {{"DISPLAY", m.x->name()}, {"VUREL_DEBUG_FRAMES", "1"}}));
   auto w = harness::waitForWindow(m.x->display(), m.program->pid(), 20s);
-  if (!w || !m.program->waitForStderr("frame 0 ", 20s)) {
-    ADD_FAILURE() << "no window or no frame; stderr: " << m.program->stderrText();
+  if (!w) {
+    ADD_FAILURE() << "no window; stderr: " << m.program->stderrText();
+    return m;
+  }
+  if (!m.program->waitForStderr("frame 0 ", 20s)) {
+    ADD_FAILURE() << "no frame; stderr: " << m.program->stderrText();
     return m;
   }
   m.window = *w;
@@ -115,6 +119,10 @@ TEST(WindowManager, AfterAResizeStormItStillDrawsAtTheFinalSize) {
   XResizeWindow(d, m.window, 640, 480);
   XSync(d, False);
   ASSERT_TRUE(m.program->waitForStderr(" 640x480 repaint\n", 60s)) << "no frame at the final size";
+  settledFrames(*m.program);
+  const std::string log = m.program->stderrText();
+  const std::string lastLine = log.substr(log.rfind("frame "));
+  EXPECT_NE(lastLine.find(" 640x480 "), std::string::npos) << lastLine;
   EXPECT_FALSE(m.program->waitExit(0ms));
   harness::Image shot = harness::waitForImage(
       d, m.window,
