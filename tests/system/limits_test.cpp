@@ -57,13 +57,22 @@ TEST_P(Limits, EndWithOneFatalLineOrDrawAndClose) {
   EXPECT_EQ(p.stderrText(), "");
 }
 
+// ThreadSanitizer runs a thread of its own in every process.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSanitizerThreads = 1;
+#else
+constexpr int kSanitizerThreads = 0;
+#endif
+
+std::string threads(int n) { return "--nproc=" + std::to_string(n + kSanitizerThreads); }
+
 std::vector<LimitCase> cases() {
   std::vector<LimitCase> c = {
-      {"oneThread", "--nproc=1", "failed to start the window task: "},
+      {"oneThread", threads(1), "failed to start the window task: "},
       // Three threads are the program's own; the renderer gets none, two, or some of its workers.
-      {"threeThreads", "--nproc=3", ""},
-      {"fiveThreads", "--nproc=5", ""},
-      {"eightThreads", "--nproc=8", ""},
+      {"threeThreads", threads(3), ""},
+      {"fiveThreads", threads(5), ""},
+      {"eightThreads", threads(8), ""},
   };
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   // The sanitizers map terabytes of shadow memory up front: they cannot run under these.
