@@ -48,29 +48,19 @@ struct Image {
   std::array<Rgb, 4> corners() const { return {at(0, 0), at(w - 1, 0), at(0, h - 1), at(w - 1, h - 1)}; }
 };
 
-// The program's windows as the root sees them: a window manager's client list where one runs
-// (it puts each client in a frame of its own), else the top-level windows.
+// Every window on the screen, top-level windows first: a window manager puts each client
+// inside a frame of its own, so clients are not always children of the root.
 inline std::vector<Window> clientWindows(Display* d) {
-  Window root = DefaultRootWindow(d);
-  Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long n = 0, rest = 0;
-  unsigned char* data = nullptr;
-  std::vector<Window> windows;
-  if (XGetWindowProperty(d, root, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &n, &rest, &data) ==
-          Success && data) {
-    auto* list = reinterpret_cast<Window*>(data);
-    windows.assign(list, list + n);
-    XFree(data);
-    if (!windows.empty()) return windows;
+  std::vector<Window> windows{DefaultRootWindow(d)};
+  for (std::size_t i = 0; i < windows.size() && windows.size() < 100000; ++i) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, windows[i], &root, &parent, &children, &count) && children) {
+      windows.insert(windows.end(), children, children + count);
+      XFree(children);
+    }
   }
-  Window parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(d, root, &root, &parent, &children, &count)) {
-    windows.assign(children, children + count);
-    if (children) XFree(children);
-  }
+  windows.erase(windows.begin());
   return windows;
 }
 
