@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "system/process_stats.h"
 #include "system/program.h"
@@ -42,6 +43,21 @@ void storm(Display* d, int motions) {
   XSync(d, False);
 }
 
+// Moves the pointer off the window, waits until the program has used no more than 2% of a CPU
+// for half a second, and reads its resident memory then.
+long restingKb(Display* d, pid_t pid) {
+  XTestFakeMotionEvent(d, 0, 1900, 1060, CurrentTime);
+  XSync(d, False);
+  long ticks = harness::cpuTicks(pid);
+  for (int i = 0; i < 120; ++i) {
+    std::this_thread::sleep_for(500ms);
+    long now = harness::cpuTicks(pid);
+    if (now - ticks <= sysconf(_SC_CLK_TCK) / 50) break;
+    ticks = now;
+  }
+  return harness::residentKb(pid);
+}
+
 TEST(InputStorm, MemoryStaysFlatAndTheProgramIdlesAfterwards) {
   auto x = harness::Xvfb::start();
   ASSERT_TRUE(x);
@@ -52,28 +68,25 @@ TEST(InputStorm, MemoryStaysFlatAndTheProgramIdlesAfterwards) {
   XMoveWindow(d, *w, 0, 0);
   harness::waitForPixel(d, *w, 0, 0, harness::white, 20s);
 
-  // A tenth of the storm first, so that caches and the allocator have settled.
+  // A tenth of the storm first, so that caches and the allocator have settled; memory is read
+  // each time the program has caught up and come to rest, with the pointer away.
   const int motions = harness::stormCount(5000, 100000);
   storm(d, motions / 10);
-  const long warm = harness::residentKb(p.pid());
-  storm(d, motions - motions / 10);
-  // Let it catch up with what is still queued, then leave it alone, with the pointer away.
-  XTestFakeMotionEvent(d, 0, 1900, 1060, CurrentTime);
-  XSync(d, False);
-  long ticks = harness::cpuTicks(p.pid());
-  for (int i = 0; i < 120; ++i) {
-    std::this_thread::sleep_for(500ms);
-    long now = harness::cpuTicks(p.pid());
-    if (now - ticks <= sysconf(_SC_CLK_TCK) / 50) break;
-    ticks = now;
+  const long warm = restingKb(d, p.pid());
+  std::vector<long> samples{warm};
+  for (int round = 0; round < 2; ++round) {
+    storm(d, motions * 9 / 20);
+    samples.push_back(restingKb(d, p.pid()));
   }
-  const long after = harness::residentKb(p.pid());
+  const long after = samples.back();
   ASSERT_FALSE(p.waitExit(0ms)) << p.stderrText();
-  std::printf("%d motions: VmRSS %ld kB after the first tenth, %ld kB after all\n", motions, warm, after);
+  std::printf("%d motions: VmRSS at rest after a tenth, after 11/20 and after all of the storm (kB):", motions);
+  for (long kb : samples) std::printf(" %ld", kb);
+  std::printf("\n");
   // Memory: what the storm's last nine tenths added is noise, not a leak per event.
   EXPECT_LT(after, warm + warm / 5 + 8 * 1024) << "VmRSS " << warm << " kB after warming, " << after << " kB after";
   // At rest: at most 5% of a CPU over a second.
-  ticks = harness::cpuTicks(p.pid());
+  const long ticks = harness::cpuTicks(p.pid());
   std::this_thread::sleep_for(1s);
   EXPECT_LE(harness::cpuTicks(p.pid()) - ticks, sysconf(_SC_CLK_TCK) / 20) << "busy at rest";
   harness::sendDelete(d, *w);
