@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -60,7 +61,12 @@ namespace {
 
 #ifndef VUREL_NO_MAIN
 int main() {
-  std::thread(windowTask).detach();
+  try {
+    std::thread(windowTask).detach();
+  } catch (const std::system_error& e) {
+    // No thread for the window task (a process limit, say): the window cannot start.
+    ui::fatal(ui::Error{std::string("failed to start the window task: ") + e.what()});
+  }
   ui::mainHook();
 }
 #endif

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "system/process_stats.h"
 #include "system/program.h"
 #include "system/screen.h"
 #include "system/xvfb.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using harness::cpuTicks;
+using harness::framesDrawn;
 using harness::Program;
 using harness::Rgb;
 
@@ -59,29 +62,6 @@ Shown startShown() {
 }
 
 std::string windowArg(const Shown& s) { return " --window " + std::to_string(s.window) + " "; }
-
-// The frames the program has drawn so far, from its frame log.
-int framesDrawn(const Program& p) {
-  std::istringstream lines(p.stderrText());
-  int n = 0;
-  for (std::string line; std::getline(lines, line);) n += line.rfind("frame ", 0) == 0;
-  return n;
-}
-
-// User plus system CPU time of a process, in clock ticks.
-long cpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
 
 bool greyish(Rgb c) {
   // The light-grey ink over the blue lifts red and green well above the background's.

@@ -43,6 +43,13 @@ class Program {
   // removes the variable. With Stderr::Closed the program starts without file descriptor 2.
   static Program start(const std::string& path, const std::map<std::string, std::string>& env,
                        Stderr err = Stderr::Captured) {
+    return start(std::vector<std::string>{path}, env, err);
+  }
+
+  // The same for a command line: `argv[0]` is looked up in PATH, so the program can be started
+  // through a launcher (e.g. {"prlimit", "--nproc=3", vurelPath()}).
+  static Program start(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
+                       Stderr err = Stderr::Captured) {
     Program p;
     static int serial = 0;
     p.stderrPath_ = outputDir() / ("stderr-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".txt");
@@ -68,8 +75,10 @@ class Program {
     } else {
       posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
     }
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    if (posix_spawn(&p.pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) p.pid_ = -1;
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    if (posix_spawnp(&p.pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) p.pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     return p;
   }

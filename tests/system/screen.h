@@ -48,16 +48,32 @@ struct Image {
   std::array<Rgb, 4> corners() const { return {at(0, 0), at(w - 1, 0), at(0, h - 1), at(w - 1, h - 1)}; }
 };
 
-// The viewable top-level window whose _NET_WM_PID is `pid`, once there is one.
+// Every window on the screen, top-level windows first: a window manager puts each client
+// inside a frame of its own, so clients are not always children of the root.
+inline std::vector<Window> clientWindows(Display* d) {
+  std::vector<Window> windows{DefaultRootWindow(d)};
+  for (std::size_t i = 0; i < windows.size() && windows.size() < 100000; ++i) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, windows[i], &root, &parent, &children, &count) && children) {
+      windows.insert(windows.end(), children, children + count);
+      XFree(children);
+    }
+  }
+  windows.erase(windows.begin());
+  return windows;
+}
+
+// The viewable window of the program whose _NET_WM_PID is `pid`, once there is one.
 inline std::optional<Window> waitForWindow(Display* d, pid_t pid, std::chrono::milliseconds timeout) {
   Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
   auto deadline = std::chrono::steady_clock::now() + timeout;
   do {
-    Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned count = 0;
+    std::vector<Window> children = clientWindows(d);
+    std::size_t count = children.size();
     std::optional<Window> found;
-    if (XQueryTree(d, root, &root, &parent, &children, &count)) {
-      for (unsigned i = 0; i < count && !found; ++i) {
+    {
+      for (std::size_t i = 0; i < count && !found; ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long n = 0, rest = 0;
@@ -71,7 +87,6 @@ inline std::optional<Window> waitForWindow(Display* d, pid_t pid, std::chrono::m
           XFree(data);
         }
       }
-      if (children) XFree(children);
     }
     if (found) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

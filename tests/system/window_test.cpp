@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "system/fatal_line.h"
 #include "system/program.h"
 #include "system/screen.h"
 #include "system/xvfb.h"
@@ -11,27 +12,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using harness::fatalText;
 using harness::Program;
-
-// The text of one fatal line, "YYYY/MM/DD HH:MM:SS text\n", when `out` is exactly that.
-std::optional<std::string> fatalText(const std::string& out) {
-  const std::string form = "dddd/dd/dd dd:dd:dd ";
-  if (out.size() < form.size() + 1 || out.back() != '\n') return std::nullopt;
-  for (std::size_t i = 0; i < form.size(); ++i) {
-    bool ok = form[i] == 'd' ? std::isdigit(static_cast<unsigned char>(out[i])) != 0 : out[i] == form[i];
-    if (!ok) return std::nullopt;
-  }
-  auto field = [&](std::size_t at) { return std::stoi(out.substr(at, 2)); };
-  if (field(5) < 1 || field(5) > 12 || field(8) < 1 || field(8) > 31 || field(11) > 23 || field(14) > 59 ||
-      field(17) > 59) {
-    return std::nullopt;
-  }
-  std::string text = out.substr(form.size(), out.size() - form.size() - 1);
-  if (text.find('\n') != std::string::npos) return std::nullopt;  // one line only
-  return text;
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+using harness::startsWith;
 
 struct Running {
   std::unique_ptr<harness::Xvfb> x;
@@ -176,7 +159,9 @@ TEST_P(NoDisplay, GivesOneFatalLineAndStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Window, NoDisplay,
     testing::Values(NoDisplayCase{"unset", "", "XOpenDisplay failed: DISPLAY is not set"},
-                    NoDisplayCase{"absent", ":4242", "XOpenDisplay failed: cannot open display \":4242\""}),
+                    NoDisplayCase{"absent", ":4242", "XOpenDisplay failed: cannot open display \":4242\""},
+                    // Control characters in the name are escaped: the line stays one line.
+                    NoDisplayCase{"newline", ":4242\nx\ty\x01", "XOpenDisplay failed: cannot open display \":4242\\nx\\ty\\x01\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Window, WithoutStandardErrorAFailureStillEndsWithStatus1) {

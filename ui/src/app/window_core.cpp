@@ -172,9 +172,11 @@ bool WindowCore::frameNow() {
   OpList* ops = task_.sendFrame(e);
   Result<void> drawn;
   if (ops) {
-    drawn = drawer_->draw(*ops, size, *kind);
+    drawn = window_.checkConnection();
+    if (drawn) drawn = drawer_->draw(*ops, size, *kind);
     if (drawn && router_.frame(*ops)) pacing_.redrawDue();
     task_.acknowledge();
+    if (drawn) drawn = window_.checkConnection();
     if (drawn) drawn = drawer_->present();
   }
   inFrame_ = false;

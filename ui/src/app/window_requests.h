@@ -21,6 +21,10 @@ class WindowRequests {
   virtual void capture(bool on) = 0;
   // Destroy the native window (the user asked to close it).
   virtual void destroy() = 0;
+  // Just before the GPU driver works on the window (drawing, presenting): the connection to the
+  // window system still answers, or why not. A driver that cannot cope with a dead connection is
+  // never handed one.
+  virtual Result<void> checkConnection() { return {}; }
   // Once the connection to the window system is dead: why. It is then the cause of whatever
   // failed after it.
   virtual std::optional<Error> connectionError() const = 0;

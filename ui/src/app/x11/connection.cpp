@@ -1,10 +1,18 @@
 #include "app/x11/connection.h"
 
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+
+#include <pthread.h>
 
 #include <cerrno>
+#include <csignal>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace ui::x11 {
 
@@ -19,9 +27,18 @@ namespace {
 
 thread_local ErrorTrap* currentTrap = nullptr;
 
+// Set while this thread is inside XOpenDisplay, whose display has no exit handler of ours yet.
+thread_local std::jmp_buf* opening = nullptr;
+
 // Xlib's handlers are per process. Ours keep quiet: a protocol error outside a trap changes
 // nothing we rely on, and a broken connection is reported through the exit handler below.
-int ignoreIoError(Display*) { return 0; }
+// XOpenDisplay makes round trips of its own; should the server go during one, Xlib would end the
+// process silently once this returns, so the half-made display is abandoned instead. Only Xlib's
+// own C frames lie between here and the jump's target.
+int onIoError(Display*) {
+  if (opening) std::longjmp(*opening, 1);
+  return 0;
+}
 
 void onConnectionLost(Display*, void* data) {
   auto* state = static_cast<Connection::State*>(data);
@@ -42,7 +59,7 @@ void installHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     XSetErrorHandler(recordError);
-    XSetIOErrorHandler(ignoreIoError);
+    XSetIOErrorHandler(onIoError);
   });
 }
 
@@ -51,41 +68,94 @@ std::string displayName() {
   return name ? name : "";
 }
 
+// The name as it goes into a quoted failure text: control characters become escapes, so the
+// text stays on one line whatever DISPLAY holds.
+std::string quotedName(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(byte));
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+// Why a connection broke: the socket's error where it had one, else the server's end.
+std::string lostReason(int error) {
+  if (error == EPIPE || error == ECONNRESET) return std::strerror(error);
+  return "the server closed the connection";
+}
+
 }  // namespace
 
 Result<Connection> Connection::open() {
   installHandlers();
+  // A write to a server that has gone raises SIGPIPE, which would end the process with no word.
+  // Blocked on this thread, the one that talks to the server, the write fails instead and the
+  // connection counts as lost.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   std::string name = displayName();
   if (name.empty()) return std::unexpected(Error{"XOpenDisplay failed: DISPLAY is not set"});
+  std::string failed = "XOpenDisplay failed: cannot open display " + quotedName(name);
+  auto state = std::make_unique<State>();
+  std::jmp_buf jump;
+  if (setjmp(jump) != 0) {
+    opening = nullptr;
+    return std::unexpected(Error{failed + ": " + lostReason(errno)});
+  }
+  opening = &jump;
   errno = 0;
   Display* display = XOpenDisplay(name.c_str());
+  if (display) XSetIOErrorExitHandler(display, onConnectionLost, state.get());
+  opening = nullptr;
   if (!display) {
-    std::string reason = "cannot open display \"" + name + "\"";
-    if (errno != 0) reason += std::string(": ") + std::strerror(errno);
-    return std::unexpected(Error{"XOpenDisplay failed: " + reason});
+    if (errno != 0) failed += std::string(": ") + std::strerror(errno);
+    return std::unexpected(Error{failed});
   }
-  auto state = std::make_unique<State>();
   state->display = display;
   state->name = DisplayString(display);
-  XSetIOErrorExitHandler(display, onConnectionLost, state.get());
   return Connection(std::move(state));
 }
 
 Connection::Connection(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 Connection::~Connection() {
-  // Closing a lost connection only frees Xlib's side of it.
-  if (state_ && state_->display) XCloseDisplay(state_->display);
+  // Closing writes requests (freeing the screens' GCs, a sync), and on a dead connection each
+  // one makes Xlib print a complaint of its own to standard error. A lost connection ends the
+  // window, and the process with it, so its memory is simply left behind.
+  if (state_ && state_->display && !lost()) XCloseDisplay(state_->display);
 }
 
 Display* Connection::display() const { return state_->display; }
-bool Connection::lost() const { return state_->lost; }
+
+// Xlib hears of a dead server only when it reads or writes itself; the GPU driver talks over the
+// same XCB connection, which records a failure of its own traffic.
+bool Connection::lost() const {
+  return state_->lost || xcb_connection_has_error(XGetXCBConnection(state_->display)) != 0;
+}
+
+bool Connection::check() {
+  if (lost()) return false;
+  XSync(state_->display, False);
+  return !lost();
+}
 
 Error Connection::lostError() const {
-  std::string why = (state_->lostErrno == EPIPE || state_->lostErrno == ECONNRESET)
-                        ? std::strerror(state_->lostErrno)
-                        : "the server closed the connection";
-  return Error{"X connection to \"" + state_->name + "\" lost: " + why};
+  return Error{"X connection to " + quotedName(state_->name) + " lost: " + lostReason(state_->lostErrno)};
 }
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(currentTrap) {

@@ -15,7 +15,8 @@ namespace ui::x11 {
 
 class Connection {
  public:
-  // The display named by DISPLAY. Fails with "XOpenDisplay failed: <reason>".
+  // The display named by DISPLAY. Fails with "XOpenDisplay failed: <reason>". Blocks SIGPIPE on
+  // the calling thread, which is to make every call on the connection.
   static Result<Connection> open();
 
   Connection(Connection&&) noexcept = default;
@@ -23,8 +24,13 @@ class Connection {
   ~Connection();
 
   Display* display() const;
-  // Once true, the connection is dead and lostError() says why.
+  // Once true, the connection is dead and lostError() says why. Once it is, no Xlib call may be
+  // made on the display any more.
   bool lost() const;
+  // Asks the server for an answer, so that a server gone since the last exchange is noticed now
+  // rather than inside a later call that cannot cope with it (the GPU driver's); true while the
+  // connection lives.
+  bool check();
   Error lostError() const;
 
   struct State;  // shared with Xlib's handler of a lost connection

@@ -16,6 +16,7 @@
 #include "app/window_requests.h"
 #include "app/x11/connection.h"
 #include "app/x11/input_map.h"
+#include "app/x11/driver_environment.h"
 #include "app/x11/resources.h"
 #include "app/x11/xlib.h"
 
@@ -86,8 +87,15 @@ class Session final : public detail::WindowRequests {
     root_ = DefaultRootWindow(d_);
     if (!createWindow()) return;
     gpu::egl::NativeWindow native{eglPlatformX11, d_, std::uintptr_t(window_), visualId_};
-    core_->created(std::uintptr_t(window_), readDpi(),
-                   std::vector<gpu::Backend>{[native] { return gpu::egl::newContext(native); }});
+    // Making the window surface right after the context crashes inside the driver when the server
+    // has gone meanwhile (its error path frees a drawable it never made), so the connection must
+    // have just answered when the context is handed on.
+    auto egl = [native, this]() -> Result<std::unique_ptr<gpu::Context>> {
+      auto context = gpu::egl::newContext(native);
+      if (context && !conn_->check()) return std::unexpected(conn_->lostError());
+      return context;
+    };
+    core_->created(std::uintptr_t(window_), readDpi(), std::vector<gpu::Backend>{egl});
     loop();
   }
 
@@ -142,6 +150,13 @@ class Session final : public detail::WindowRequests {
   void destroy() override {
     XDestroyWindow(d_, window_);
     window_ = noResource;
+  }
+
+  // The GPU driver talks to the server over our connection and crashes on a dead one: it only
+  // gets a connection that has just answered.
+  Result<void> checkConnection() override {
+    if (conn_ && conn_->check()) return {};
+    return std::unexpected(conn_ ? conn_->lostError() : conn_.error());
   }
 
   std::optional<Error> connectionError() const override {
@@ -317,6 +332,7 @@ class Session final : public detail::WindowRequests {
 }  // namespace
 
 void X11Window::run(detail::Handover& events) {
+  prepareDriverEnvironment();
   Result<Connection> connection = Connection::open();
   Session session(connection, events, stopping_, wakeup_.fd());
   session.run();
