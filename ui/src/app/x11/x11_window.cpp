@@ -105,12 +105,11 @@ class Session final : public detail::WindowRequests {
     XStoreName(d_, window_, name.c_str());
     XChangeProperty(d_, window_, atoms_->netWmName, atoms_->utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(name.data()), int(name.size()));
-    // Placed where the window manager puts new windows; resizable without limits.
-    XSizeHints size{};
-    size.flags = PSize;
-    size.width = client.w;
-    size.height = client.h;
-    XSetWMNormalHints(d_, window_, &size);
+    // Placed where the window manager puts new windows; resizable without limits but the GPU's.
+    sizeHints_.flags |= PSize;
+    sizeHints_.width = client.w;
+    sizeHints_.height = client.h;
+    XSetWMNormalHints(d_, window_, &sizeHints_);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
@@ -119,6 +118,13 @@ class Session final : public detail::WindowRequests {
 
     XResizeWindow(d_, window_, unsigned(client.w), unsigned(client.h));
     XMapWindow(d_, window_);
+  }
+
+  void limitSize(Size max) override {
+    sizeHints_.flags |= PMaxSize;
+    sizeHints_.max_width = max.w;
+    sizeHints_.max_height = max.h;
+    XSetWMNormalHints(d_, window_, &sizeHints_);
   }
 
   // Through the window manager where there is one, else directly.
@@ -325,6 +331,7 @@ class Session final : public detail::WindowRequests {
   ::Window root_ = noResource;
   ::Window window_ = noResource;
   std::int32_t visualId_ = 0;
+  XSizeHints sizeHints_{};
   bool mapped_ = false, iconic_ = false;
   std::optional<detail::WindowCore> core_;
 };
