@@ -99,8 +99,10 @@ class Session final : public detail::WindowRequests {
     loop();
   }
 
-  // detail::WindowRequests
+  // detail::WindowRequests. None is sent on a dead connection: Xlib complains on standard error
+  // of every request made after it noticed.
   void show(Size client, std::string_view title) override {
+    if (!alive()) return;
     std::string name(title);
     XStoreName(d_, window_, name.c_str());
     XChangeProperty(d_, window_, atoms_->netWmName, atoms_->utf8String, 8, PropModeReplace,
@@ -121,6 +123,7 @@ class Session final : public detail::WindowRequests {
   }
 
   void limitSize(Size max) override {
+    if (!alive()) return;
     sizeHints_.flags |= PMaxSize;
     sizeHints_.max_width = max.w;
     sizeHints_.max_height = max.h;
@@ -129,6 +132,7 @@ class Session final : public detail::WindowRequests {
 
   // Through the window manager where there is one, else directly.
   void activate() override {
+    if (!alive()) return;
     if (managerSupports(atoms_->netActiveWindow)) {
       XEvent e{};
       e.xclient.type = ClientMessage;
@@ -144,6 +148,7 @@ class Session final : public detail::WindowRequests {
   }
 
   void takeFocus() override {
+    if (!alive()) return;
     // Refused while the window is not viewable; nothing depends on it succeeding.
     ErrorTrap trap(d_);
     XSetInputFocus(d_, window_, RevertToParent, CurrentTime);
@@ -154,7 +159,7 @@ class Session final : public detail::WindowRequests {
   void capture(bool) override {}
 
   void destroy() override {
-    XDestroyWindow(d_, window_);
+    if (alive()) XDestroyWindow(d_, window_);
     window_ = noResource;
   }
 
@@ -164,6 +169,8 @@ class Session final : public detail::WindowRequests {
     if (conn_ && conn_->check()) return {};
     return std::unexpected(conn_ ? conn_->lostError() : conn_.error());
   }
+
+  bool alive() const { return conn_ && !conn_->lost(); }
 
   std::optional<Error> connectionError() const override {
     if (!conn_ || !conn_->lost()) return std::nullopt;
