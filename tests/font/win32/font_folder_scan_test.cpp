@@ -15,7 +15,7 @@
 #include "font/installed/windows/font_index.h"
 #include "font/installed/windows/font_substitutes.h"
 #include "font/installed_fonts.h"
-#include "font/win32/placed_fonts.h"
+#include "support/win32/placed_fonts.h"
 #include "ui/shaper.h"
 
 namespace {
@@ -217,10 +217,10 @@ TEST(FontIndex, EncodesAndDecodesEveryField) {
 }
 
 TEST(InstalledFontsOnWindows, TheUsersFontFolderIsScannedWithTheIndexInLocalAppData) {
-  // The test environment placed a CJK collection in the user's font folder.
+  // The test environment placed a CJK collection and DejaVu Sans in the user's font folder.
   const auto scan = ui::font::scanInstalledFonts();
   EXPECT_EQ(firstFamilies({scan->fonts().begin(), scan->fonts().end()}),
-            (std::vector<std::string>{"WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono"}));
+            (std::vector<std::string>{"DejaVu Sans", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono"}));
   wchar_t localAppData[MAX_PATH];
   ASSERT_GT(GetEnvironmentVariableW(L"LocalAppData", localAppData, MAX_PATH), 0u);
   EXPECT_TRUE(ui::font::decodeFontIndex(readAll(fs::path(localAppData) / "vurel" / "font-index")));

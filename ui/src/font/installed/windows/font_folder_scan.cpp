@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -50,28 +51,34 @@ struct FoundFile {
 
 std::uint64_t ticks(const FILETIME& t) { return std::uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime; }
 
-// Every file in `folder` and its subfolders. A folder that cannot be listed adds nothing; folders
-// reached through a link are not entered, so that a link back up cannot make the walk endless.
+// Every file in `folder` and its subfolders, each folder's files before those of its subfolders. A
+// folder that cannot be listed adds nothing; folders reached through a link are not entered, so
+// that a link back up cannot make the walk endless.
 void listFiles(const std::wstring& folder, std::vector<FoundFile>& out) {
-  WIN32_FIND_DATAW entry;
-  const FindHandle find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                         nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!find.valid()) {
-    if (textDebugEnabled()) textDebug("font folder " + toUtf8(folder).value_or("?") + " cannot be listed; skipped");
-    return;
-  }
-  std::vector<std::wstring> subfolders;
-  do {
-    const std::wstring_view name = entry.cFileName;
-    if (name == L"." || name == L"..") continue;
-    std::wstring path = folder + L"\\" + std::wstring(name);
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) subfolders.push_back(std::move(path));
-    } else {
-      out.push_back({std::move(path), ticks(entry.ftLastWriteTime)});
+  std::vector<std::wstring> pending{folder};
+  while (!pending.empty()) {
+    const std::wstring current = std::move(pending.back());
+    pending.pop_back();
+    WIN32_FIND_DATAW entry;
+    const FindHandle find(FindFirstFileExW((current + L"\\*").c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find.valid()) {
+      if (textDebugEnabled()) textDebug("font folder " + toUtf8(current).value_or("?") + " cannot be listed; skipped");
+      continue;
     }
-  } while (FindNextFileW(find.get(), &entry));
-  for (const std::wstring& sub : subfolders) listFiles(sub, out);
+    std::vector<std::wstring> subfolders;
+    do {
+      const std::wstring_view name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring path = current + L"\\" + std::wstring(name);
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) subfolders.push_back(std::move(path));
+      } else {
+        out.push_back({std::move(path), ticks(entry.ftLastWriteTime)});
+      }
+    } while (FindNextFileW(find.get(), &entry));
+    pending.insert(pending.end(), std::make_move_iterator(subfolders.rbegin()), std::make_move_iterator(subfolders.rend()));
+  }
 }
 
 std::optional<std::string> readFile(const std::wstring& path) {

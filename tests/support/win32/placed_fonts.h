@@ -1,6 +1,6 @@
 #pragma once
-// Fonts that the Windows font tests place themselves: Wine's own font folder is empty. Each test
-// process works in a folder of its own under the temporary folder, removed at its end.
+// Fonts that the Windows font and text tests place themselves: Wine's own font folder is empty.
+// Each test process works in a folder of its own under the temporary folder, removed at its end.
 #include <filesystem>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "font/win32/placed_fonts.h"
+#include "support/win32/placed_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ std::filesystem::path processFolder() {
          (L"vurel-font-tests-\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId()));
 }
 
-// The process's installed fonts are the CJK collection placed in the user's font folder of a
-// local application-data folder of its own, so that the tests see the same installed fonts on
-// every machine and leave the real one alone.
+// The process's installed fonts are the CJK collection and a font with Hebrew, placed in the
+// user's font folder of a local application-data folder of its own, so that the tests see the
+// same installed fonts on every machine and leave the real one alone.
 class PlacedInstalledFonts : public testing::Environment {
  public:
   void SetUp() override {
@@ -29,6 +29,7 @@ class PlacedInstalledFonts : public testing::Environment {
     const auto userFonts = localAppData / "Microsoft" / "Windows" / "Fonts";
     std::filesystem::create_directories(userFonts);
     std::filesystem::copy_file(hostCjkCollection(), userFonts / "wqy-microhei.ttc");
+    std::filesystem::copy_file(L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf", userFonts / "DejaVuSans.ttf");
     SetEnvironmentVariableW(L"LocalAppData", localAppData.wstring().c_str());
   }
   void TearDown() override {
