@@ -96,6 +96,11 @@ TEST(FontFolderScan, DescribesEveryFaceOfEveryFileInTheFoldersAndTheirSubfolders
   const auto index = ui::font::decodeFontIndex(readAll(folder.index));
   ASSERT_TRUE(index);
   EXPECT_EQ(index->size(), 3u);
+  // The scan leaves no file open, the one that is no font included: each can be deleted.
+  for (const fs::path& file : {folder.go, folder.cjk, folder.root / "readme.txt"}) {
+    std::error_code ec;
+    EXPECT_TRUE(fs::remove(file, ec)) << file << ": " << ec.message();
+  }
 }
 
 // The font map opens an installed font by the path the scan gave, whatever characters it holds.
