@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "gpu/d3d11/d3d11_context.h"
 #include "gpu_d3d11/scenes.h"
@@ -89,6 +91,28 @@ TEST(D3d11Context, ASwapChainForNoWindowFailsWithTheFactorysName) {
   EXPECT_EQ(text.find_first_not_of("0123456789abcdef", std::string("NewContext: IDXGIFactory: 0x").size()),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+}  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+// Run with Wine's Direct3D switched off (WINE_D3D_CONFIG=renderer=no3d, see tests/CMakeLists.txt):
+// the first step fails, and the text names it with its code.
+TEST(D3d11ContextWithoutDirect3D, FailsAtTheDeviceWithItsCode) {
+  const char* config = std::getenv("WINE_D3D_CONFIG");
+  if (!config || std::string(config).find("no3d") == std::string::npos) GTEST_SKIP() << "Direct3D is on";
+  TestWindow window({320, 240});
+  ASSERT_NE(window.hwnd(), nullptr);
+  auto context = gpu::d3d11::newContext(reinterpret_cast<std::uintptr_t>(window.hwnd()));
+  ASSERT_FALSE(context);
+  const std::string prefix = "NewContext: D3D11CreateDevice: 0x";
+  const std::string& text = context.error().text;
+  EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+  EXPECT_GT(text.size(), prefix.size()) << text;
+  EXPECT_EQ(text.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << text;
 }
 
 }  // namespace
