@@ -19,7 +19,7 @@ inline bool writePng(const std::filesystem::path& path, int width, int height, i
   image.width = png_uint_32(width);
   image.height = png_uint_32(height);
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr) != 0;
+  bool ok = png_image_write_to_file(&image, path.string().c_str(), 0, pixels, 0, nullptr) != 0;
   png_image_free(&image);
   return ok;
 }
