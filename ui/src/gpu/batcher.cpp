@@ -69,7 +69,7 @@ constexpr std::size_t kBlendLookBack = 64;
 // overlapping shapes (the press inks of a burst of clicks) would otherwise cost memory in
 // proportion to shapes times bands, here, in the vertex buffer and in the driver's binning, and
 // the peak stays allocated once the burst is over.
-constexpr std::size_t kMaxSplitPieces = 4096;
+constexpr std::size_t kMaxSplitPieces = 1024;
 
 }  // namespace
 
