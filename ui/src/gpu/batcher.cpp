@@ -68,8 +68,9 @@ constexpr std::size_t kBlendLookBack = 64;
 // quad. Past this many pieces of split shapes in a list, the rest are drawn whole: a pile of
 // overlapping shapes (the press inks of a burst of clicks) would otherwise cost memory in
 // proportion to shapes times bands, here, in the vertex buffer and in the driver's binning, and
-// the peak stays allocated once the burst is over.
-constexpr std::size_t kMaxSplitPieces = 1024;
+// the peak stays allocated once the burst is over. The bound is checked before each shape, so
+// the first shape is always split in full, however large the window.
+constexpr std::size_t kMaxSplitPieces = 256;
 
 }  // namespace
 

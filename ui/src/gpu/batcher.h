@@ -3,7 +3,7 @@
 // glyph cache, and every shape split so that shader work is spent only where coverage is
 // fractional. Interiors that are fully covered become solid spans (opaque colours) or fill quads
 // (translucent ones); edges, rounded corners and glyphs go through the coverage shader. A list
-// that piles up many shapes has only its first few thousand pieces' worth split; the rest of its
+// that piles up many shapes has only its first few hundred pieces' worth split; the rest of its
 // shapes go whole through the coverage shader, one quad each.
 //
 // Then what cannot show is dropped: the white the target starts with, and anything else, where a
