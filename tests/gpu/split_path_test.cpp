@@ -193,6 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
                    ops.add(FillCircleOp{{100, 8}, 300, {204, 204, 204, 60}});
                    ops.pop();
                  }},
+        // The inks of a burst of clicks, more than are split: the later ones are drawn whole.
+        ListCase{"PileOfInks", {200, 120},
+                 [](OpList& ops, const Font&) {
+                   ops.add(FillRRectOp{{{0, 0}, {200, 120}}, 8, kBlue});
+                   ops.add(ClipRRectOp{{{0, 0}, {200, 120}}, 8});
+                   for (int i = 0; i < 60; ++i) {
+                     const PointF at{float(5 + (i * 37) % 190) + 0.5f * float(i % 2), float(5 + (i * 53) % 110)};
+                     ops.add(FillCircleOp{at, 6.25f + float((i * 13) % 150), {204, 204, 204, std::uint8_t(20 + (i * 29) % 159)}});
+                   }
+                   ops.pop();
+                 }},
         // Opaque shapes at fractional positions, under a fractional clip and an offset.
         ListCase{"FractionalClipsAndOffsets", {80, 60},
                  [](OpList& ops, const Font& f) {

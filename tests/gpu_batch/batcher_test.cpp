@@ -132,6 +132,38 @@ TEST(Batcher, TranslucentInteriorOverAnOpaqueSpanIsBlendedIntoASpan) {
   EXPECT_TRUE(found);
 }
 
+// The press inks of a burst of clicks: a window-sized button with `discs` translucent discs in
+// its rounded clip, at as many places and sizes as a storm of clicks leaves.
+void pileOfInks(OpList& ops, Size size, int discs) {
+  const RectF button{{0, 0}, {float(size.w), float(size.h)}};
+  ops.add(FillRRectOp{button, 4, kBlue});
+  ops.add(ClipRRectOp{button, 4});
+  for (int i = 0; i < discs; ++i) {
+    const PointF at{float(20 + (i * 37) % (size.w - 40)), float(20 + (i * 53) % (size.h - 40))};
+    ops.add(FillCircleOp{at, 30.0f + float((i * 71) % 1100), {204, 204, 204, std::uint8_t(10 + (i * 29) % 169)}});
+  }
+  ops.pop();
+}
+
+TEST(Batcher, APileOfShapesCostsOneQuadPerShapeOnceEnoughAreSplit) {
+  // Split, each disc would make hundreds of pieces; the list's size would follow the pile.
+  const Size size{800, 600};
+  GlyphCache cache(2048);
+  auto pieces = [&](int discs) {
+    OpList ops;
+    pileOfInks(ops, size, discs);
+    const Drawn d = batch(ops, size, cache);
+    return d.coverage.size() + d.fills.size() + d.spans.size();
+  };
+  const std::size_t some = pieces(40), many = pieces(400);
+  EXPECT_LE(many, some + 360) << "each disc past the first 40 adds more than one quad";
+  EXPECT_LT(many, 4000u);
+  // A single disc is split in full: its interior goes as spans, not through the shader.
+  OpList one;
+  pileOfInks(one, size, 1);
+  EXPECT_GT(batch(one, size, cache).spans.size(), 10u);
+}
+
 TEST(Batcher, PlainPathShadesEveryShapeWhole) {
   OpList ops;
   ops.add(FillRRectOp{{{0, 0}, {100, 50}}, 4, kBlue});

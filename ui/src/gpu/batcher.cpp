@@ -64,6 +64,13 @@ void subtract(const Rect& s, const Rect& o, std::vector<Rect>& out) {
 constexpr std::size_t kMaxOccluders = 32;
 constexpr std::size_t kMaxFragments = 64;
 constexpr std::size_t kBlendLookBack = 64;
+// Splitting turns one shape into up to three pieces per band, where the plain path draws one
+// quad. Past this many pieces of split shapes in a list, the rest are drawn whole: a pile of
+// overlapping shapes (the press inks of a burst of clicks) would otherwise cost memory in
+// proportion to shapes times bands, here, in the vertex buffer and in the driver's binning, and
+// the peak stays allocated once the burst is over. The bound is checked before each shape, so
+// the first shape is always split in full, however large the window.
+constexpr std::size_t kMaxSplitPieces = 256;
 
 }  // namespace
 
@@ -82,6 +89,7 @@ void Batcher::begin(const OpList& ops, Size size) {
   done_ = size.w <= 0 || size.h <= 0;
   stats_ = {};
   pieces_.clear();
+  splitPieces_ = 0;
   firstPart_ = true;
   // The target starts opaque white.
   if (!done_) clearSpan({{0, 0}, {size.w, size.h}}, {1, 1, 1, 1});
@@ -265,7 +273,7 @@ void Batcher::fillRoundedRect(RectF rect, float radius, Color color) {
   // Whole pixels, since both the shape's outward box and the clip's bounds are.
   const RectF quad = intersection(outwardToPixels(r), scope_.bounds);
   if (empty(quad)) return;
-  if (split_ == Split::None) {
+  if (split_ == Split::None || splitPieces_ >= kMaxSplitPieces) {
     coverageQuad(quad, linear, shape, 0.0f, radius);
     return;
   }
@@ -291,6 +299,7 @@ void Batcher::fillRoundedRect(RectF rect, float radius, Color color) {
     if (b.solidLeft > box.min.x) coverageQuad(toF({{box.min.x, b.top}, {b.solidLeft, b.bottom}}), linear, shape, 0.0f, radius);
     if (b.solidRight < box.max.x) coverageQuad(toF({{b.solidRight, b.top}, {box.max.x, b.bottom}}), linear, shape, 0.0f, radius);
   }
+  splitPieces_ += pieces_.size() - shapeStart_;
 }
 
 bool Batcher::apply(const GlyphRunOp& op) {

@@ -2,7 +2,9 @@
 // Turns an operation list into batches (batch.h): offsets and clips applied, glyphs placed in the
 // glyph cache, and every shape split so that shader work is spent only where coverage is
 // fractional. Interiors that are fully covered become solid spans (opaque colours) or fill quads
-// (translucent ones); edges, rounded corners and glyphs go through the coverage shader.
+// (translucent ones); edges, rounded corners and glyphs go through the coverage shader. A list
+// that piles up many shapes has only its first few hundred pieces' worth split; the rest of its
+// shapes go whole through the coverage shader, one quad each.
 //
 // Then what cannot show is dropped: the white the target starts with, and anything else, where a
 // later opaque span paints over it; and a translucent interior over an opaque span is blended
@@ -100,6 +102,7 @@ class Batcher {
   bool firstPart_ = false;   // the part that starts on an empty target
   std::vector<Piece> pieces_;
   std::size_t shapeStart_ = 0;    // the first piece of the shape being split
+  std::size_t splitPieces_ = 0;   // pieces made by splitting shapes since begin()
   std::vector<Piece> kept_;       // in reverse order while hidden pieces are dropped
   std::vector<Rect> occluders_;   // opaque spans later in the list
   std::vector<Rect> fragments_, cut_;
