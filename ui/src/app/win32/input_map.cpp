@@ -55,7 +55,7 @@ std::optional<std::pair<Buttons, bool>> buttonMessage(UINT message) {
 
 }  // namespace
 
-std::optional<RawPointer> pointerOf(UINT message, WPARAM wParam, POINT at, HeldModifiers held, input::Time now) {
+std::optional<RawPointer> pointerOf(UINT message, WPARAM wParam, POINT at, HeldModifiers held, Time now) {
   RawPointer p;
   p.position = PointF{float(at.x), float(at.y)};
   p.modifiers = modifiersOf(held);

@@ -30,7 +30,7 @@ input::Key keyOf(WPARAM virtualKey);
 // `at`: the pointer's position in client coordinates (wheel messages carry screen coordinates,
 // which the caller converts).
 std::optional<input::RawPointer> pointerOf(UINT message, WPARAM wParam, POINT at, HeldModifiers held,
-                                           input::Time now);
+                                           Time now);
 std::optional<input::RawKey> keyOf(UINT message, WPARAM wParam, HeldModifiers held);
 
 }  // namespace ui::win32

@@ -15,7 +15,8 @@ Result<WindowClass> registerClass(WNDPROC handler) {
   WindowClass c;
   c.module = GetModuleHandleW(nullptr);
   if (!c.module) return std::unexpected(failure("GetModuleHandleW"));
-  c.arrow = LoadCursorW(nullptr, IDC_ARROW);
+  // IDC_ARROW is a resource number, spelled as the narrow kind of pointer outside UNICODE builds.
+  c.arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   if (!c.arrow) return std::unexpected(failure("LoadCursorW"));
   // The executable's icon 1 where it has one; without it the system's default icon shows.
   auto icon = static_cast<HICON>(

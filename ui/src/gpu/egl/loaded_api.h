@@ -8,6 +8,10 @@
 #ifndef EGL_NO_X11
 #define EGL_NO_X11
 #endif
+// No prototypes: nothing links them, and where the native types are the system's own (HDC, HWND
+// on Windows) argument-dependent lookup would pick them over the wrappers below.
+#define EGL_EGL_PROTOTYPES 0
+#define GL_GLES_PROTOTYPES 0
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
