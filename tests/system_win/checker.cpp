@@ -22,8 +22,11 @@
 #include <vector>
 
 #include "base/dated_line.h"
+#include "support/win32/child_process.h"
 
 namespace {
+
+using testsupport::Handle;
 
 int failures = 0;
 
@@ -44,19 +47,6 @@ std::string narrow(const std::wstring& w) {
   for (wchar_t c : w) s.push_back(c < 128 ? char(c) : '?');
   return s;
 }
-
-struct Handle {
-  HANDLE h = nullptr;
-  Handle() = default;
-  explicit Handle(HANDLE h) : h(h) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() { reset(); }
-  void reset() {
-    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    h = nullptr;
-  }
-};
 
 // The program, started with standard output discarded and standard error as a pipe (or no handle
 // at all, under a debugger loop).
@@ -215,25 +205,6 @@ int fatal(const std::wstring& exe) {
   return failures ? 1 : 0;
 }
 
-// WaitForDebugEvent gives OutputDebugStringW's text in the ANSI code page on Wine; the line is
-// ASCII but for the system message, which is English here.
-std::string debugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
-  std::size_t units = info.nDebugStringLength;
-  if (info.fUnicode) {
-    std::wstring text(units, L'\0');
-    ReadProcessMemory(process, info.lpDebugStringData, text.data(), units * 2, nullptr);
-    if (!text.empty() && text.back() == L'\0') text.pop_back();
-    std::string utf8(text.size() * 3, '\0');
-    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), int(utf8.size()),
-                                    nullptr, nullptr));
-    return utf8;
-  }
-  std::string text(units, '\0');
-  ReadProcessMemory(process, info.lpDebugStringData, text.data(), units, nullptr);
-  if (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
-
 int noStandardError(const std::wstring& exe) {
   Child child;
   if (!child.start(exe, false, true)) return fail("vurel.exe did not start"), 1;
@@ -246,7 +217,7 @@ int noStandardError(const std::wstring& exe) {
     switch (ev.dwDebugEventCode) {
       case CREATE_PROCESS_DEBUG_EVENT: Handle{ev.u.CreateProcessInfo.hFile}; break;
       case LOAD_DLL_DEBUG_EVENT: Handle{ev.u.LoadDll.hFile}; break;
-      case OUTPUT_DEBUG_STRING_EVENT: strings.push_back(debugString(child.process.h, ev.u.DebugString)); break;
+      case OUTPUT_DEBUG_STRING_EVENT: strings.push_back(narrow(testsupport::debugString(child.process.h, ev.u.DebugString))); break;
       case EXCEPTION_DEBUG_EVENT:
         if (ev.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT) answer = DBG_EXCEPTION_NOT_HANDLED;
         break;
