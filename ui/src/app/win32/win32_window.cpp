@@ -83,6 +83,9 @@ class Session final : public detail::WindowRequests {
     // What the window got, which a small screen may make less than what was asked.
     RECT got{};
     if (GetClientRect(window_, &got)) core_->resized(Size{got.right - got.left, got.bottom - got.top});
+    // The core asked for this already at the first restored size, which came while the window
+    // was still hidden; a hidden window cannot be brought to the foreground.
+    activate();
   }
 
   void activate() override {
