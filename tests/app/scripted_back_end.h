@@ -70,6 +70,7 @@ class RecordingWindow final : public ui::detail::WindowRequests {
   void takeFocus() override { log_.push_back("take focus"); }
   void capture(bool on) override { log_.push_back(on ? "capture" : "release capture"); }
   void destroy() override { log_.push_back("destroy window"); }
+  void limitSize(ui::Size max) override { log_.push_back("limit " + sizeText(max)); }
   std::optional<ui::Error> connectionError() const override { return lost; }
 
   std::optional<ui::Error> lost;  // the connection is dead, for this reason
@@ -82,6 +83,7 @@ class RecordingWindow final : public ui::detail::WindowRequests {
 struct FakeGpu {
   Log* log = nullptr;
   std::optional<ui::Error> failContext, failFit, failDraw, failPresent;
+  int maxTarget = 0;  // the device's largest target; 0: unknown
   std::function<void()> duringDraw, duringPresent;  // what the window system does meanwhile
 
   class Renderer final : public ui::gpu::Renderer {
@@ -113,6 +115,7 @@ struct FakeGpu {
       gpu_.log->push_back("new renderer");
       return std::make_unique<Renderer>(gpu_);
     }
+    int maxTargetSize() const override { return gpu_.maxTarget; }
     ui::Result<void> present() override {
       gpu_.log->push_back("present");
       if (gpu_.duringPresent) gpu_.duringPresent();

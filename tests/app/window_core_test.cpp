@@ -2,6 +2,8 @@
 // is asked to do, and what the GPU does, for each thing that happens to the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -429,6 +431,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "config 300x200", "renderer released", "context released", "no handle", "destroy window",
                       "destroyed"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window the device cannot draw would keep an old picture: it is held within the device's
+// limit, and one made larger all the same ends the window with a word of why.
+TEST(WindowCore, TheWindowIsKeptWithinTheLargestTargetAndEndsBeyondIt) {
+  test::ScriptedBackEnd b;
+  b.gpu.maxTarget = 1000;
+  b.openAndDraw();
+  Log first = b.take();
+  EXPECT_EQ(std::count(first.begin(), first.end(), "limit 1000x1000"), 1) << testing::PrintToString(first);
+  b.core.resized({1001, 600});
+  b.core.paintRequested();
+  b.core.frameNow();
+  EXPECT_EQ(b.take(), (Log{"config 1001x600", "frame 1001x600 @1", "fit 1001x600", "acknowledged",
+                           "renderer released", "context released",
+                           "destroyed: gpu: the window's client area of 1001x600 pixels is larger than the 1000 "
+                           "the GPU can draw"}));
+}
 
 TEST(WindowCore, NoGpuContextEndsTheWindowAtTheFirstFrame) {
   ScriptedBackEnd b;

@@ -69,6 +69,7 @@ std::string threads(int n) { return "--nproc=" + std::to_string(n + kSanitizerTh
 std::vector<LimitCase> cases() {
   std::vector<LimitCase> c = {
       {"oneThread", threads(1), "failed to start the window task: "},
+      {"twoThreads", threads(2), "failed to start the window's UI thread: "},
       // Three threads are the program's own; the renderer gets none, two, or some of its workers.
       {"threeThreads", threads(3), ""},
       {"fiveThreads", threads(5), ""},

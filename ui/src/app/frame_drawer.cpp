@@ -1,5 +1,6 @@
 #include "app/frame_drawer.h"
 
+#include <string>
 #include <utility>
 
 namespace ui::detail {
@@ -16,6 +17,13 @@ Result<void> FrameDrawer::draw(const OpList& ops, Size size, FrameKind kind) {
     if (auto fitted = context_->fit(size); !fitted) return fitted;
   }
   if (auto current = context_->makeCurrent(); !current) return current;
+  // Beyond the device's largest target the driver draws nowhere and the window would go on
+  // showing an old picture: say so instead.
+  if (int max = context_->maxTargetSize(); max > 0 && (size.w > max || size.h > max)) {
+    return std::unexpected(Error{"gpu: the window's client area of " + std::to_string(size.w) + "x" +
+                                 std::to_string(size.h) + " pixels is larger than the " + std::to_string(max) +
+                                 " the GPU can draw"});
+  }
   if (!renderer_) {
     auto renderer = context_->newRenderer();
     if (!renderer) return std::unexpected(renderer.error());

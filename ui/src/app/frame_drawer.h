@@ -22,6 +22,8 @@ class FrameDrawer {
   // Reads `ops` only until it returns.
   Result<void> draw(const OpList& ops, Size size, FrameKind kind);
   Result<void> present();
+  // The device's largest target, once its context exists; 0 until then.
+  int maxTargetSize() const { return context_ ? context_->maxTargetSize() : 0; }
 
   // A paused window gives its renderer up; the next frame makes a new one.
   void dropRenderer();

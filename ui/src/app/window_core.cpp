@@ -180,6 +180,12 @@ bool WindowCore::frameNow() {
     if (drawn) drawn = drawer_->present();
   }
   inFrame_ = false;
+  if (drawn && !sizeLimited_) {
+    if (int max = drawer_->maxTargetSize(); max > 0) {
+      sizeLimited_ = true;
+      window_.limitSize(Size{max, max});
+    }
+  }
   if (!ops) {
     done_ = true;
   } else if (!drawn) {

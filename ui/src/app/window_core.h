@@ -92,6 +92,7 @@ class WindowCore {
   input::Buttons buttons_ = input::Buttons::None;
   bool handleGone_ = false, done_ = false;
   bool inFrame_ = false;
+  bool sizeLimited_ = false;
   std::vector<std::function<void()>> held_;
 };
 

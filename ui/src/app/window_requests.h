@@ -19,6 +19,8 @@ class WindowRequests {
   virtual void takeFocus() = 0;
   // Receive the mouse wherever it is, from the first held button until the last is released.
   virtual void capture(bool on) = 0;
+  // Keep the client area within this size from now on (the GPU draws no larger).
+  virtual void limitSize(Size) {}
   // Destroy the native window (the user asked to close it).
   virtual void destroy() = 0;
   // Just before the GPU driver works on the window (drawing, presenting): the connection to the

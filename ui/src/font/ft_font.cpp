@@ -8,6 +8,8 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "font/font_file.h"
+
 namespace ui::font {
 
 namespace {
@@ -44,7 +46,7 @@ Result<std::shared_ptr<FtFont>> FtFont::fromFile(const std::string& path, int in
   auto library = newLibrary();
   if (!library) return std::unexpected(library.error());
   FT_Face face = nullptr;
-  if (FT_Error e = FT_New_Face(library->get(), path.c_str(), index, &face); e != 0) {
+  if (FT_Error e = openFontFile(library->get(), path, index, &face); e != 0) {
     return std::unexpected(
         Error{"FreeType: cannot open font " + path + " face " + std::to_string(index) + " (error " + std::to_string(e) + ")"});
   }

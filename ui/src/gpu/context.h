@@ -24,6 +24,9 @@ class Context {
   virtual Result<std::unique_ptr<Renderer>> newRenderer() = 0;
   // Shows what was drawn, tied to the display's vertical blank.
   virtual Result<void> present() = 0;
+  // The widest and tallest target, in pixels, that the device can draw into; 0 while unknown.
+  // A window beyond it would get no picture at all.
+  virtual int maxTargetSize() const { return 0; }
 };
 
 using Backend = std::function<Result<std::unique_ptr<Context>>()>;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "text/per_thread.h"
+
 namespace ui::text {
 namespace {
 
@@ -20,8 +22,7 @@ struct Iterators {
 };
 
 Iterators& iterators() {
-  thread_local Iterators its;
-  return its;
+  return perThread<Iterators>();
 }
 
 icu::BreakIterator* lineIterator(std::string_view language) {

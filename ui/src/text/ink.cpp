@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "text/per_thread.h"
+
 namespace ui::text {
 namespace {
 
@@ -27,7 +29,7 @@ constexpr std::size_t kMaxEntries = 4096;
 }  // namespace
 
 Ink inkOf(const Font& font, std::uint32_t glyph, int pixelSize) {
-  thread_local std::unordered_map<Key, Ink, KeyHash> cache;
+  auto& cache = perThread<std::unordered_map<Key, Ink, KeyHash>>();
   Key key{&font, glyph, pixelSize};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const InkBounds b = font.inkBounds(glyph, pixelSize);

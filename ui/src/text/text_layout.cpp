@@ -8,6 +8,7 @@
 #include "text/breaks.h"
 #include "text/fixed.h"
 #include "text/ink.h"
+#include "text/per_thread.h"
 #include "text/wrap.h"
 
 namespace ui::text {
@@ -46,8 +47,7 @@ struct Scratch {
 };
 
 Scratch& scratch() {
-  thread_local Scratch s;
-  return s;
+  return perThread<Scratch>();
 }
 
 struct Metrics {

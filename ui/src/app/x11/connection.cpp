@@ -4,6 +4,11 @@
 #include <xcb/xcb.h>
 
 #include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
 
 #include <cerrno>
 #include <csignal>
@@ -44,6 +49,56 @@ void onConnectionLost(Display*, void* data) {
   auto* state = static_cast<Connection::State*>(data);
   state->lost = true;
   state->lostErrno = errno;
+}
+
+// The GPU driver shares the connection, and some of its paths dereference what a dead server
+// never sent (making a window surface, above all). Such a crash is the lost connection's doing:
+// it ends the process as the lost connection would have, with its one dated line and status 1.
+// Any other crash goes on to the handler that was there before.
+std::atomic<xcb_connection_t*> guarded{nullptr};
+char guardedLostText[512];  // composed at open, as a signal handler cannot compose it
+struct sigaction previousSegv, previousBus;
+
+void writeAll(const char* text, std::size_t n) {
+  while (n > 0) {
+    ssize_t written = ::write(STDERR_FILENO, text, n);
+    if (written <= 0) return;
+    text += written;
+    n -= std::size_t(written);
+  }
+}
+
+void onCrash(int sig, siginfo_t* info, void*) {
+  xcb_connection_t* c = guarded.load();
+  if (c && xcb_connection_has_error(c) != 0) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char line[600];
+    int n = std::snprintf(line, sizeof line, "%04d/%02d/%02d %02d:%02d:%02d %s\n", local.tm_year + 1900,
+                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                          guardedLostText);
+    if (n > 0) writeAll(line, std::min(std::size_t(n), sizeof line - 1));
+    ::_exit(1);
+  }
+  // Not ours: a fault repeats on return, under the handler that was there before; a signal that
+  // was sent is sent again.
+  sigaction(sig, sig == SIGSEGV ? &previousSegv : &previousBus, nullptr);
+  if (info->si_code <= 0) raise(sig);
+}
+
+void guardCrashes(xcb_connection_t* connection, const std::string& lostText) {
+  std::snprintf(guardedLostText, sizeof guardedLostText, "%s", lostText.c_str());
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action{};
+    action.sa_sigaction = onCrash;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &previousSegv);
+    sigaction(SIGBUS, &action, &previousBus);
+  });
+  guarded.store(connection);
 }
 
 }  // namespace
@@ -128,7 +183,9 @@ Result<Connection> Connection::open() {
   }
   state->display = display;
   state->name = DisplayString(display);
-  return Connection(std::move(state));
+  Connection connection(std::move(state));
+  guardCrashes(XGetXCBConnection(display), connection.lostError().text);
+  return connection;
 }
 
 Connection::Connection(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -137,7 +194,10 @@ Connection::~Connection() {
   // Closing writes requests (freeing the screens' GCs, a sync), and on a dead connection each
   // one makes Xlib print a complaint of its own to standard error. A lost connection ends the
   // window, and the process with it, so its memory is simply left behind.
-  if (state_ && state_->display && !lost()) XCloseDisplay(state_->display);
+  if (state_ && state_->display && !lost()) {
+    guarded.store(nullptr);
+    XCloseDisplay(state_->display);
+  }
 }
 
 Display* Connection::display() const { return state_->display; }

@@ -99,18 +99,19 @@ class Session final : public detail::WindowRequests {
     loop();
   }
 
-  // detail::WindowRequests
+  // detail::WindowRequests. None is sent on a dead connection: Xlib complains on standard error
+  // of every request made after it noticed.
   void show(Size client, std::string_view title) override {
+    if (!alive()) return;
     std::string name(title);
     XStoreName(d_, window_, name.c_str());
     XChangeProperty(d_, window_, atoms_->netWmName, atoms_->utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(name.data()), int(name.size()));
-    // Placed where the window manager puts new windows; resizable without limits.
-    XSizeHints size{};
-    size.flags = PSize;
-    size.width = client.w;
-    size.height = client.h;
-    XSetWMNormalHints(d_, window_, &size);
+    // Placed where the window manager puts new windows; resizable without limits but the GPU's.
+    sizeHints_.flags |= PSize;
+    sizeHints_.width = client.w;
+    sizeHints_.height = client.h;
+    XSetWMNormalHints(d_, window_, &sizeHints_);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
@@ -121,8 +122,17 @@ class Session final : public detail::WindowRequests {
     XMapWindow(d_, window_);
   }
 
+  void limitSize(Size max) override {
+    if (!alive()) return;
+    sizeHints_.flags |= PMaxSize;
+    sizeHints_.max_width = max.w;
+    sizeHints_.max_height = max.h;
+    XSetWMNormalHints(d_, window_, &sizeHints_);
+  }
+
   // Through the window manager where there is one, else directly.
   void activate() override {
+    if (!alive()) return;
     if (managerSupports(atoms_->netActiveWindow)) {
       XEvent e{};
       e.xclient.type = ClientMessage;
@@ -138,6 +148,7 @@ class Session final : public detail::WindowRequests {
   }
 
   void takeFocus() override {
+    if (!alive()) return;
     // Refused while the window is not viewable; nothing depends on it succeeding.
     ErrorTrap trap(d_);
     XSetInputFocus(d_, window_, RevertToParent, CurrentTime);
@@ -148,7 +159,7 @@ class Session final : public detail::WindowRequests {
   void capture(bool) override {}
 
   void destroy() override {
-    XDestroyWindow(d_, window_);
+    if (alive()) XDestroyWindow(d_, window_);
     window_ = noResource;
   }
 
@@ -158,6 +169,8 @@ class Session final : public detail::WindowRequests {
     if (conn_ && conn_->check()) return {};
     return std::unexpected(conn_ ? conn_->lostError() : conn_.error());
   }
+
+  bool alive() const { return conn_ && !conn_->lost(); }
 
   std::optional<Error> connectionError() const override {
     if (!conn_ || !conn_->lost()) return std::nullopt;
@@ -325,6 +338,7 @@ class Session final : public detail::WindowRequests {
   ::Window root_ = noResource;
   ::Window window_ = noResource;
   std::int32_t visualId_ = 0;
+  XSizeHints sizeHints_{};
   bool mapped_ = false, iconic_ = false;
   std::optional<detail::WindowCore> core_;
 };

@@ -1,5 +1,6 @@
 #include "gpu/egl/egl_context.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,8 +74,11 @@ class EglContext final : public Context {
     }
     if (auto current = makeCurrent(); !current) return current;
     eglSwapInterval(display_->display, 1);
+    if (maxTarget_ == 0) maxTarget_ = queryMaxTarget();
     return {};
   }
+
+  int maxTargetSize() const override { return maxTarget_; }
 
   Result<void> makeCurrent() override {
     if (eglGetCurrentContext() == context_ && eglGetCurrentSurface(EGL_DRAW) == surface_) return {};
@@ -95,6 +99,14 @@ class EglContext final : public Context {
   }
 
  private:
+  // The window surface is a renderbuffer and a viewport to the driver: the smaller limit binds.
+  static int queryMaxTarget() {
+    GLint renderbuffer = 0, viewport[2] = {};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::max(0, std::min({renderbuffer, viewport[0], viewport[1]}));
+  }
+
   EGLSurface createSurface(bool srgb) {
     if (native_.platform != 0) {
       // Platform surfaces take a pointer to the native window, and wide attributes.
@@ -128,6 +140,7 @@ class EglContext final : public Context {
   EGLContext context_;
   EGLSurface surface_ = EGL_NO_SURFACE;
   bool srgbOffered_;
+  int maxTarget_ = 0;
 };
 
 // Naming the platform spares EGL from guessing it from the display pointer; an EGL without

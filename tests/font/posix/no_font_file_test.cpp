@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/builtin_faces.h"
 #include "ui/shaper.h"
 
 namespace {
 
 constexpr const char* probeSwitch = "VUREL_FONT_PROBE";
 
-int builtinNumber(const ui::Font* f) {
-  auto faces = ui::builtinCollection();
-  for (std::size_t i = 0; i < faces.size(); ++i) {
-    if (faces[i].font.get() == f) return int(i) + 1;
-  }
-  return 0;
-}
+using test_support::builtinNumber;
 
 // Run in the child only: prints one "probe:" line per text with face, glyph and advance. With the
 // switch set to "system" it shapes only the program's own texts.

@@ -31,12 +31,23 @@ TEST(OversizeWindow, IsDrawnOrEndsWithOneFatalLine) {
     return img.w == 17000 && img.at(0, 0) == harness::white && img.at(500, 800) == kButton &&
            img.at(16900, 800) == kButton;
   };
-  harness::Image shot = harness::waitForImage(d, *w, drawn, 20s);
-  if (auto status = p.waitExit(0ms)) {
-    EXPECT_EQ(*status, 1);
-    return;  // the frame log's lines come first; the last line is the fatal one
+  // Whichever comes first: the picture at the new size, or the end of the program.
+  harness::Image shot;
+  for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+    if (auto status = p.waitExit(100ms)) {
+      EXPECT_EQ(*status, 1);
+      std::string out = p.stderrText();
+      // The frame log's lines come first; the last line is the fatal one.
+      std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+      auto text = harness::fatalText(last);
+      ASSERT_TRUE(text) << out;
+      EXPECT_EQ(*text, "gpu: the window's client area of 17000x900 pixels is larger than the 16384 the GPU can draw");
+      return;
+    }
+    shot = harness::capture(d, *w);
+    if (drawn(shot)) return;
   }
-  EXPECT_TRUE(drawn(shot)) << "at (500, 800): " << shot.at(500, 800) << ", at (16900, 800): " << shot.at(16900, 800);
+  ADD_FAILURE() << "neither drawn nor ended; at (500, 800): " << shot.at(500, 800);
 }
 
 }  // namespace
