@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "base/dated_line.h"
+#include "support/win32/child_process.h"
 #include "ui/log.h"
 
 namespace {
+
+using testsupport::debugString;
+using testsupport::Handle;
 
 constexpr const wchar_t* textVariable = L"VUREL_FATAL_TEXT_HEX";
 constexpr const wchar_t* dropVariable = L"VUREL_FATAL_DROP_STDERR";
@@ -54,19 +58,6 @@ struct Outcome {
   std::vector<std::wstring> debugOutput;   // the strings sent to the debugger output
 };
 
-struct Handle {
-  HANDLE h = nullptr;
-  Handle() = default;
-  explicit Handle(HANDLE h) : h(h) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() { reset(); }
-  void reset() {
-    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    h = nullptr;
-  }
-};
-
 std::wstring selfPath() {
   std::wstring path(MAX_PATH * 4, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
@@ -79,25 +70,6 @@ std::string readAll(HANDLE from) {
   DWORD n = 0;
   while (ReadFile(from, buffer, sizeof buffer, &n, nullptr) && n > 0) bytes.append(buffer, n);
   return bytes;
-}
-
-// WaitForDebugEvent hands over OutputDebugStringW's text converted to the ANSI code page (Wine
-// has no WaitForDebugEventEx, which would keep it UTF-16), so only ASCII text arrives unchanged.
-std::wstring debugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
-  std::size_t units = info.nDebugStringLength;
-  if (info.fUnicode) {
-    std::wstring text(units, L'\0');
-    ReadProcessMemory(process, info.lpDebugStringData, text.data(), units * 2, nullptr);
-    if (!text.empty() && text.back() == L'\0') text.pop_back();
-    return text;
-  }
-  std::string narrow(units, '\0');
-  ReadProcessMemory(process, info.lpDebugStringData, narrow.data(), units, nullptr);
-  if (!narrow.empty() && narrow.back() == '\0') narrow.pop_back();
-  std::wstring text(narrow.size(), L'\0');
-  text.resize(MultiByteToWideChar(CP_ACP, 0, narrow.data(), int(narrow.size()), text.data(),
-                                  int(text.size())));
-  return text;
 }
 
 // Runs the child under a debugger loop until it ends, collecting what it sends to the debugger.

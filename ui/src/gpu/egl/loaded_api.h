@@ -8,6 +8,12 @@
 #ifndef EGL_NO_X11
 #define EGL_NO_X11
 #endif
+// On Windows the native types are the system's own (HDC, HWND), so argument-dependent lookup
+// would pick the headers' prototypes, which nothing links, over the wrappers below.
+#ifdef _WIN32
+#define EGL_EGL_PROTOTYPES 0
+#define GL_GLES_PROTOTYPES 0
+#endif
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>

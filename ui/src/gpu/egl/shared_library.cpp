@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "win32/system_message.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -14,17 +16,7 @@ Result<void*> openSharedLibrary(const char* name) {
   std::wstring wide(name, name + std::char_traits<char>::length(name));
   // The normal search order of the system.
   if (HMODULE module = LoadLibraryW(wide.c_str())) return static_cast<void*>(module);
-  const DWORD code = GetLastError();
-  char text[512] = {};
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                           MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-  if (n == 0) {
-    n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                       sizeof text, nullptr);
-  }
-  std::string message = n ? std::string(text, n) : "winapi error #" + std::to_string(code);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-  return std::unexpected(Error{message});
+  return std::unexpected(Error{win32::systemMessage(GetLastError())});
 }
 
 void* sharedLibrarySymbol(void* library, const char* name) {

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include <climits>
 #include <string>
 
 #include "log/fatal_output.h"
+#include "win32/system_message.h"
 
 namespace ui::fatal_output {
 namespace {
@@ -15,16 +15,6 @@ enum class Destination { StandardError, DebuggerOutput };
 const Destination destination =
     GetStdHandle(STD_ERROR_HANDLE) == nullptr ? Destination::DebuggerOutput : Destination::StandardError;
 
-// UTF-8 to UTF-16; invalid sequences become U+FFFD, which is what the conversion does by default.
-std::wstring utf16(std::string_view utf8) {
-  if (utf8.empty() || utf8.size() > INT_MAX) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(std::size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), n);
-  return wide;
-}
-
 }  // namespace
 
 bool takesHeader() { return destination == Destination::StandardError; }
@@ -32,7 +22,7 @@ bool takesHeader() { return destination == Destination::StandardError; }
 void write(std::string_view line) {
   if (destination == Destination::DebuggerOutput) {
     // The channel takes a NUL-terminated string: a line holding a NUL would arrive cut short.
-    if (line.find('\0') == std::string_view::npos) OutputDebugStringW(utf16(line).c_str());
+    if (line.find('\0') == std::string_view::npos) OutputDebugStringW(win32::utf16(line).c_str());
     return;
   }
   HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
@@ -40,7 +30,7 @@ void write(std::string_view line) {
   DWORD written = 0;
   if (GetConsoleMode(err, &mode)) {
     // A console shows Unicode only through its UTF-16 interface, whatever its code page.
-    std::wstring wide = utf16(line);
+    std::wstring wide = win32::utf16(line);
     WriteConsoleW(err, wide.data(), DWORD(wide.size()), &written, nullptr);
   } else if (line.size() <= MAXDWORD) {
     // A file or a pipe gets the bytes as they are.
