@@ -78,13 +78,17 @@ TEST(InputStorm, MemoryStaysFlatAndTheProgramIdlesAfterwards) {
     storm(d, motions * 9 / 20);
     samples.push_back(restingKb(d, p.pid()));
   }
-  const long after = samples.back();
+  [[maybe_unused]] const long after = samples.back();
   ASSERT_FALSE(p.waitExit(0ms)) << p.stderrText();
   std::printf("%d motions: VmRSS at rest after a tenth, after 11/20 and after all of the storm (kB):", motions);
   for (long kb : samples) std::printf(" %ld", kb);
   std::printf("\n");
-  // Memory: what the storm's last nine tenths added is noise, not a leak per event.
+  // Memory: what the storm's last nine tenths added is noise, not a leak per event. Under
+  // ThreadSanitizer the process's memory is mostly the sanitizer's own record of its history,
+  // which grows with every access; the other builds check this.
+#if !defined(__SANITIZE_THREAD__)
   EXPECT_LT(after, warm + warm / 5 + 8 * 1024) << "VmRSS " << warm << " kB after warming, " << after << " kB after";
+#endif
   // At rest: at most 5% of a CPU over a second.
   const long ticks = harness::cpuTicks(p.pid());
   std::this_thread::sleep_for(1s);

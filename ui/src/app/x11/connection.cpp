@@ -57,6 +57,7 @@ void onConnectionLost(Display*, void* data) {
 // Any other crash goes on to the handler that was there before.
 std::atomic<xcb_connection_t*> guarded{nullptr};
 char guardedLostText[512];  // composed at open, as a signal handler cannot compose it
+long guardedUtcOffset = 0;  // seconds east of UTC, read at open: the handler may not read the zone
 struct sigaction previousSegv, previousBus;
 
 void writeAll(const char* text, std::size_t n) {
@@ -71,13 +72,23 @@ void writeAll(const char* text, std::size_t n) {
 void onCrash(int sig, siginfo_t* info, void*) {
   xcb_connection_t* c = guarded.load();
   if (c && xcb_connection_has_error(c) != 0) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The local date and time by arithmetic alone: localtime_r may read the time zone, which
+    // allocates, and nothing may allocate here.
+    long long t = static_cast<long long>(std::time(nullptr)) + guardedUtcOffset;
+    long long days = t / 86400, secs = t % 86400;
+    if (secs < 0) {
+      secs += 86400;
+      days -= 1;
+    }
+    // Civil date from days since 1970-01-01.
+    long long z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+    long long doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+    long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+    long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     char line[600];
-    int n = std::snprintf(line, sizeof line, "%04d/%02d/%02d %02d:%02d:%02d %s\n", local.tm_year + 1900,
-                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                          guardedLostText);
+    int n = std::snprintf(line, sizeof line, "%04lld/%02lld/%02lld %02lld:%02lld:%02lld %s\n", year, month, day,
+                          secs / 3600, secs / 60 % 60, secs % 60, guardedLostText);
     if (n > 0) writeAll(line, std::min(std::size_t(n), sizeof line - 1));
     ::_exit(1);
   }
@@ -89,6 +100,10 @@ void onCrash(int sig, siginfo_t* info, void*) {
 
 void guardCrashes(xcb_connection_t* connection, const std::string& lostText) {
   std::snprintf(guardedLostText, sizeof guardedLostText, "%s", lostText.c_str());
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  guardedUtcOffset = local.tm_gmtoff;
   static std::once_flag once;
   std::call_once(once, [] {
     struct sigaction action{};
