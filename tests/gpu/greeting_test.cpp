@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "program_theme.h"
 #include "render_fixture.h"
 #include "ui/label.h"
 #include "ui/theme.h"
@@ -15,18 +16,9 @@ constexpr Color kDarkRed{127, 0, 0, 255};
 constexpr Size kClient{800, 600};
 constexpr FontRequest kLight{"", FontStyle::Regular, FontWeight::Light};
 
-Theme& theme() {
-  static Theme th = [] {
-    Theme t = newTheme();
-    t.shaper = std::make_shared<Shaper>(withCollection(builtinCollection()));
-    return t;
-  }();
-  return th;
-}
-
 double advance(std::string_view text) {
   double w = 0;
-  for (const ShapedGlyph& g : theme().shaper->shape(text, kLight, 96)) w += g.advance64 / 64.0;
+  for (const ShapedGlyph& g : programTheme().shaper->shape(text, kLight, 96)) w += g.advance64 / 64.0;
   return w;
 }
 
@@ -48,7 +40,7 @@ Box lineBox(std::string_view text, int baseline) {
 class GreetingTest : public RenderTest {
  protected:
   Image renderGreeting(OpList& ops) {
-    LabelStyle l = h1(theme(), "vurel gets an UI?\nFrame 0");
+    LabelStyle l = h1(programTheme(), "vurel gets an UI?\nFrame 0");
     l.color = kDarkRed;
     l.alignment = Alignment::Middle;
     Context gtx;

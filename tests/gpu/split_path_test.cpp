@@ -11,6 +11,7 @@
 
 #include "fake_font.h"
 #include "input/router.h"
+#include "program_theme.h"
 #include "render_fixture.h"
 #include "ui/button.h"
 #include "ui/clickable.h"
@@ -23,15 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const Time t0 = Time{} + 1h;
-
-Theme& theme() {
-  static Theme th = [] {
-    Theme t = newTheme();
-    t.shaper = std::make_shared<Shaper>(withCollection(builtinCollection()));
-    return t;
-  }();
-  return th;
-}
 
 enum class Look { Plain, Hovered, Focused, Pressed, Released };
 
@@ -56,11 +48,11 @@ void recordProgramFrame(const ProgramCase& k, OpList& ops) {
     gtx.queue = &router;
     gtx.now = now;
     gtx.ops = &ops;
-    LabelStyle l = h1(theme(), "vurel gets an UI?\nFrame 42");
+    LabelStyle l = h1(programTheme(), "vurel gets an UI?\nFrame 42");
     l.color = Color{127, 0, 0, 255};
     l.alignment = Alignment::Middle;
     l.layout(gtx);
-    button(theme(), connect, "Connect").layout(gtx);
+    button(programTheme(), connect, "Connect").layout(gtx);
     router.frame(ops);
   };
   layout(t0);
